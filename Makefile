@@ -1,0 +1,38 @@
+# The two commands a newcomer needs:
+#   make run    builds the program and runs it with the shipped skin
+#   make test   builds everything and runs every test
+# Both first install what is missing from Debian's packages.
+#
+# Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS.
+
+BUILD    ?= build
+WERROR   ?= OFF
+SANITIZE ?= OFF
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+
+CMAKE_FLAGS = -G Ninja -DTAMARIND_WERROR=$(WERROR) -DTAMARIND_SANITIZE=$(SANITIZE)
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@bash tools/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@cd $(BUILD)/app && ./tamarind-device < demo.script
+
+test: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target all tamarind_tests
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target all tamarind_bench
+	@$(BUILD)/bin/tamarind-bench-core
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,18 @@
+# tamarind_add_test(<name> SOURCES <files...> LIBS <targets...>)
+#
+# A GoogleTest executable that is not part of `all`; the target
+# `tamarind_tests` builds every one of them and ctest runs them.
+find_package(GTest REQUIRED)
+
+if(NOT TARGET tamarind_tests)
+  add_custom_target(tamarind_tests)
+endif()
+
+function(tamarind_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(tamarind_tests ${name})
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
