@@ -32,7 +32,7 @@ test: configure
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target all tamarind_bench
-	@$(BUILD)/bin/tamarind-bench-core
+	@for b in $(BUILD)/bench/*; do echo "== $$b"; "$$b" || exit 1; done
 
 clean:
 	rm -rf $(BUILD)
