@@ -30,19 +30,19 @@ void Device::Timer_ClockTimer() {
     if (h == 0) h = 12;
     show_clock_digits(h, now.minute, h <= 9, false);
     m_display.toggle(Segment::im_panel_time_colon);
-    timer(TimerId::Timer_Clock).set_interval(500);
+    device_timer(TimerId::Timer_Clock).set_interval(500);
 }
 
 void Device::Timer_AlarmTimer() {
     m_display.toggle(Segment::im_panel_time_colon);
-    timer(TimerId::Timer_Alarm).set_interval(500);
+    device_timer(TimerId::Timer_Alarm).set_interval(500);
 }
 
 void Device::Timer_DateTimer() {
     const LocalTime today = m_host.local_time();
     show_clock_digits(today.month, today.day, today.month <= 9, today.day <= 9);
     m_display.toggle(Segment::im_panel_time_colon);
-    timer(TimerId::Timer_Date).set_interval(500);
+    device_timer(TimerId::Timer_Date).set_interval(500);
 }
 
 }  // namespace tamarind::core

@@ -22,7 +22,9 @@ void Device::set_high_scores(int game_a, int game_b) {
     m_state.Gam_HiScore[2] = game_b;
 }
 
-void Device::reset_high_scores() { set_high_scores(0, 0); }
+void Device::reset_high_scores() {
+    set_high_scores(0, 0);
+}
 
 void Device::clear_held_flags() {
     m_state.Inp_Time_Dir_Held = false;
@@ -37,14 +39,30 @@ std::uint64_t Device::advance_to(std::int64_t until) {
 
 void Device::on_expiry(TimerId id) {
     switch (id) {
-        case TimerId::Timer_Clock: Timer_ClockTimer(); break;
-        case TimerId::Timer_Alarm: Timer_AlarmTimer(); break;
-        case TimerId::Timer_Date: Timer_DateTimer(); break;
-        case TimerId::Timer_Game_Start: Timer_Game_StartTimer(); break;
-        case TimerId::Timer_Game: Timer_GameTimer(); break;
-        case TimerId::Timer_Point: Timer_PointTimer(); break;
-        case TimerId::Timer_Miss: Timer_MissTimer(); break;
-        case TimerId::Timer_Game_Over: Timer_Game_OverTimer(); break;
+        case TimerId::Timer_Clock:
+            Timer_ClockTimer();
+            break;
+        case TimerId::Timer_Alarm:
+            Timer_AlarmTimer();
+            break;
+        case TimerId::Timer_Date:
+            Timer_DateTimer();
+            break;
+        case TimerId::Timer_Game_Start:
+            Timer_Game_StartTimer();
+            break;
+        case TimerId::Timer_Game:
+            Timer_GameTimer();
+            break;
+        case TimerId::Timer_Point:
+            Timer_PointTimer();
+            break;
+        case TimerId::Timer_Miss:
+            Timer_MissTimer();
+            break;
+        case TimerId::Timer_Game_Over:
+            Timer_Game_OverTimer();
+            break;
     }
 }
 
@@ -52,7 +70,7 @@ void Device::Gam_Stop_All_Timers() {
     for (TimerId id : {TimerId::Timer_Alarm, TimerId::Timer_Clock, TimerId::Timer_Date,
                        TimerId::Timer_Game, TimerId::Timer_Game_Over, TimerId::Timer_Game_Start,
                        TimerId::Timer_Miss, TimerId::Timer_Point}) {
-        timer(id).set_enabled(false);
+        device_timer(id).set_enabled(false);
     }
 }
 
@@ -68,8 +86,8 @@ void Device::Gam_Set_Mode() {
             d.Vid_Show_All(false);
             d.Vid_Show_Panel_Miss(0);
             d.show(Segment::im_panel_time_1, true);
-            timer(TimerId::Timer_Clock).set_interval(1);
-            timer(TimerId::Timer_Clock).set_enabled(true);
+            device_timer(TimerId::Timer_Clock).set_interval(1);
+            device_timer(TimerId::Timer_Clock).set_enabled(true);
             break;
         case Mode_Time_2:
             d.show(Segment::im_panel_time_1, false);
@@ -81,8 +99,8 @@ void Device::Gam_Set_Mode() {
             d.show(Segment::im_panel_alarm, true);
             d.Vid_Show_Panel_Score(1200, true);
             d.show(Segment::im_panel_time_am, true);
-            timer(TimerId::Timer_Alarm).set_interval(1);
-            timer(TimerId::Timer_Alarm).set_enabled(true);
+            device_timer(TimerId::Timer_Alarm).set_interval(1);
+            device_timer(TimerId::Timer_Alarm).set_enabled(true);
             break;
         case Mode_Chrono:
             Gam_Stop_All_Timers();
@@ -95,8 +113,8 @@ void Device::Gam_Set_Mode() {
             Gam_Stop_All_Timers();
             d.Vid_Show_All(false);
             d.show(Segment::im_panel_date, true);
-            timer(TimerId::Timer_Date).set_interval(1);
-            timer(TimerId::Timer_Date).set_enabled(true);
+            device_timer(TimerId::Timer_Date).set_interval(1);
+            device_timer(TimerId::Timer_Date).set_enabled(true);
             break;
         case Mode_Game_A_Ready:
         case Mode_Game_B_Ready: {
@@ -109,8 +127,8 @@ void Device::Gam_Set_Mode() {
             s.Gam_Gate = 2;
             d.Vid_Show_Gate(2);
             m_host.Snd_Play(Sample::Start);
-            timer(TimerId::Timer_Game_Start).set_interval(3450);
-            timer(TimerId::Timer_Game_Start).set_enabled(true);
+            device_timer(TimerId::Timer_Game_Start).set_interval(3450);
+            device_timer(TimerId::Timer_Game_Start).set_enabled(true);
             break;
         }
         case Mode_Game_A:
@@ -125,7 +143,7 @@ void Device::Gam_Set_Mode() {
             s.Gam_Phase = 1;
             s.Gam_Gate_Count = 4;
             s.Gam_Entry_Count = 0;
-            timer(TimerId::Timer_Game).set_enabled(true);
+            device_timer(TimerId::Timer_Game).set_enabled(true);
             break;
         default:
             // Mode_Game_Over and anything else: the last picture stays as it is.
@@ -140,7 +158,7 @@ void Device::Timer_Game_StartTimer() {
         s.Gam_Mode += 2;
         Gam_Set_Mode();
     }
-    timer(TimerId::Timer_Game_Start).set_enabled(false);
+    device_timer(TimerId::Timer_Game_Start).set_enabled(false);
 }
 
 // --- buttons ---------------------------------------------------------------
@@ -154,14 +172,17 @@ namespace {
 // The mode a game button selects from `mode`, or -1 when it does nothing.
 int game_button_target(int mode, int ready_mode) {
     switch (mode) {
-        case Mode_All_Segments: return Mode_Time_1;
+        case Mode_All_Segments:
+            return Mode_Time_1;
         case Mode_Time_1:
         case Mode_Time_2:
         case Mode_Alarm:
         case Mode_Chrono:
         case Mode_Date:
-        case Mode_Game_Over: return ready_mode;
-        default: return -1;
+        case Mode_Game_Over:
+            return ready_mode;
+        default:
+            return -1;
     }
 }
 
@@ -180,7 +201,8 @@ void Device::inp_game_a_down() {
 void Device::inp_game_a_up() {
     m_display.show(Segment::btn_game_a_down, false);
     m_state.Inp_Game_A_Held = false;
-    if (m_state.Gam_Mode == Mode_Game_A_Ready && !timer(TimerId::Timer_Game_Start).enabled()) {
+    if (m_state.Gam_Mode == Mode_Game_A_Ready &&
+        !device_timer(TimerId::Timer_Game_Start).enabled()) {
         m_state.Gam_Mode = Mode_Game_A;
         Gam_Set_Mode();
     }
@@ -199,7 +221,8 @@ void Device::inp_game_b_down() {
 void Device::inp_game_b_up() {
     m_display.show(Segment::btn_game_b_down, false);
     m_state.Inp_Game_B_Held = false;
-    if (m_state.Gam_Mode == Mode_Game_B_Ready && !timer(TimerId::Timer_Game_Start).enabled()) {
+    if (m_state.Gam_Mode == Mode_Game_B_Ready &&
+        !device_timer(TimerId::Timer_Game_Start).enabled()) {
         m_state.Gam_Mode = Mode_Game_B;
         Gam_Set_Mode();
     }
@@ -251,21 +274,41 @@ void Device::inp_right_up() {
 
 void Device::button_down(Button b) {
     switch (b) {
-        case Button::GameA: inp_game_a_down(); break;
-        case Button::GameB: inp_game_b_down(); break;
-        case Button::Time: inp_time_down(); break;
-        case Button::Left: inp_left_down(); break;
-        case Button::Right: inp_right_down(); break;
+        case Button::GameA:
+            inp_game_a_down();
+            break;
+        case Button::GameB:
+            inp_game_b_down();
+            break;
+        case Button::Time:
+            inp_time_down();
+            break;
+        case Button::Left:
+            inp_left_down();
+            break;
+        case Button::Right:
+            inp_right_down();
+            break;
     }
 }
 
 void Device::button_up(Button b) {
     switch (b) {
-        case Button::GameA: inp_game_a_up(); break;
-        case Button::GameB: inp_game_b_up(); break;
-        case Button::Time: inp_time_up(); break;
-        case Button::Left: inp_left_up(); break;
-        case Button::Right: inp_right_up(); break;
+        case Button::GameA:
+            inp_game_a_up();
+            break;
+        case Button::GameB:
+            inp_game_b_up();
+            break;
+        case Button::Time:
+            inp_time_up();
+            break;
+        case Button::Left:
+            inp_left_up();
+            break;
+        case Button::Right:
+            inp_right_up();
+            break;
     }
 }
 

@@ -43,8 +43,8 @@ struct DeviceState {
     int Gam_Score = 0;
     std::array<int, 3> Gam_HiScore{};  // [1] game A, [2] game B
     int Gam_Misses = 0;
-    int Gam_Hero_Pos = 0;  // 0 off the field, 1..9, 11 through the gate
-    int Gam_Gate = 0;      // 1 open, 2 closed
+    int Gam_Hero_Pos = 0;                            // 0 off the field, 1..9, 11 through the gate
+    int Gam_Gate = 0;                                // 1 open, 2 closed
     std::array<std::array<int, 11>, 3> Gam_Lanes{};  // [lane 1..2][cell 1..10]
     int Gam_Item_Limit = 0;
     int Gam_Phase = 0;
@@ -121,7 +121,7 @@ public:
     void Timer_Game_OverTimer();
 
 private:
-    DeviceTimer& timer(TimerId id) { return m_timers[id]; }
+    DeviceTimer& device_timer(TimerId id) { return m_timers[id]; }
     void on_expiry(TimerId id);
 
     void hero_left();

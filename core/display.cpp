@@ -24,7 +24,9 @@ void Display::set_digit(int position, int d) {
     set_digit_content(position, DigitContent::of(d));
 }
 
-void Display::blank_digit(int position) { set_digit_content(position, DigitContent::blank()); }
+void Display::blank_digit(int position) {
+    set_digit_content(position, DigitContent::blank());
+}
 
 void Display::set_digit_skin_picture(int position) {
     set_digit_content(position, {DigitContent::Kind::SkinPicture, 0});
@@ -37,11 +39,11 @@ SegmentSet Display::take_changes() {
 }
 
 void Display::Vid_Show_All(bool on) {
-    for (Segment s : {Segment::im_panel_game_a, Segment::im_panel_game_b, Segment::im_panel_time_1,
-                      Segment::im_panel_time_2, Segment::im_panel_time_am,
-                      Segment::im_panel_time_pm, Segment::im_panel_bell, Segment::im_panel_alarm,
-                      Segment::im_panel_date, Segment::im_panel_chrono,
-                      Segment::im_panel_time_colon}) {
+    for (Segment s :
+         {Segment::im_panel_game_a, Segment::im_panel_game_b, Segment::im_panel_time_1,
+          Segment::im_panel_time_2, Segment::im_panel_time_am, Segment::im_panel_time_pm,
+          Segment::im_panel_bell, Segment::im_panel_alarm, Segment::im_panel_date,
+          Segment::im_panel_chrono, Segment::im_panel_time_colon}) {
         show(s, on);
     }
     for (int p = 1; p <= 4; ++p) show(T::Vid_Digit_Pos(p), true);

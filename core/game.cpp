@@ -64,7 +64,8 @@ void Device::Gam_Set_Level() {
     const int level_score = s.Gam_Score % 100;
     const bool game_a = s.Gam_Mode == Mode_Game_A;
     s.Gam_Item_Limit = level_value(game_a ? kLimitA : kLimitB, level_score);
-    timer(TimerId::Timer_Game).set_interval(level_value(game_a ? kIntervalA : kIntervalB, level_score));
+    device_timer(TimerId::Timer_Game)
+        .set_interval(level_value(game_a ? kIntervalA : kIntervalB, level_score));
 }
 
 void Device::Gam_Check_Miss() {
@@ -165,8 +166,8 @@ void Device::hero_right() {
         m_display.Vid_Show_Panel_Score(s.Gam_Score, true);
         Gam_Set_Level();
         s.Gam_Hero_Control = false;
-        timer(TimerId::Timer_Point).set_interval(200);
-        timer(TimerId::Timer_Point).set_enabled(true);
+        device_timer(TimerId::Timer_Point).set_interval(200);
+        device_timer(TimerId::Timer_Point).set_enabled(true);
         return;
     }
     const int to = kAfterRight[s.Gam_Hero_Pos];
@@ -184,15 +185,15 @@ void Device::Timer_PointTimer() {
     m_display.Vid_Show_Hero(s.Gam_Hero_Pos, false);
     s.Gam_Hero_Pos = 0;
     s.Gam_Hero_Control = true;
-    timer(TimerId::Timer_Point).set_enabled(false);
+    device_timer(TimerId::Timer_Point).set_enabled(false);
 }
 
 void Device::start_miss() {
     Gam_Stop_All_Timers();
     m_state.Gam_Hero_Control = false;
     m_state.Gam_Miss_Step = 1;
-    timer(TimerId::Timer_Miss).set_interval(250);
-    timer(TimerId::Timer_Miss).set_enabled(true);
+    device_timer(TimerId::Timer_Miss).set_interval(250);
+    device_timer(TimerId::Timer_Miss).set_enabled(true);
 }
 
 void Device::Timer_MissTimer() {
@@ -207,24 +208,25 @@ void Device::Timer_MissTimer() {
         m_host.Snd_Play(Sample::Miss);
         ++s.Gam_Misses;
         m_display.Vid_Show_Panel_Miss(s.Gam_Misses);
-        timer(TimerId::Timer_Miss)
-            .set_interval(s.Gam_Misses == 5 ? 100 : timer(TimerId::Timer_Game).interval() + 300);
+        device_timer(TimerId::Timer_Miss)
+            .set_interval(s.Gam_Misses == 5 ? 100
+                                            : device_timer(TimerId::Timer_Game).interval() + 300);
     } else if (s.Gam_Miss_Step == 2) {
         if (s.Gam_Misses == 5) {
             // Game over. Timer_Miss keeps running; its later expiries do nothing.
             s.Gam_Phase = 1;
-            timer(TimerId::Timer_Game_Over).set_interval(1);
-            timer(TimerId::Timer_Game_Over).set_enabled(true);
+            device_timer(TimerId::Timer_Game_Over).set_interval(1);
+            device_timer(TimerId::Timer_Game_Over).set_enabled(true);
         } else {
             m_display.Vid_Show_All_Miss(false);
             redraw_items();
             m_display.Vid_Show_Hero(s.Gam_Hero_Pos, false);
             s.Gam_Hero_Pos = 0;
             s.Gam_Hero_Control = true;
-            timer(TimerId::Timer_Game).set_interval(1);
-            timer(TimerId::Timer_Game).set_enabled(true);
+            device_timer(TimerId::Timer_Game).set_interval(1);
+            device_timer(TimerId::Timer_Game).set_enabled(true);
             Gam_Set_Level();
-            timer(TimerId::Timer_Miss).set_enabled(false);
+            device_timer(TimerId::Timer_Miss).set_enabled(false);
         }
     }
     ++s.Gam_Miss_Step;
@@ -235,7 +237,7 @@ void Device::Timer_Game_OverTimer() {
     switch (s.Gam_Phase) {
         case 1:
             m_host.Snd_Play(Sample::Gameover);
-            timer(TimerId::Timer_Game_Over).set_interval(3600);
+            device_timer(TimerId::Timer_Game_Over).set_interval(3600);
             break;
         case 2: {
             const int game = s.Gam_Mode == Mode_Game_A ? 1 : s.Gam_Mode == Mode_Game_B ? 2 : 0;
@@ -245,13 +247,13 @@ void Device::Timer_Game_OverTimer() {
             }
             s.Gam_Mode = Mode_Game_Over;
             Gam_Set_Mode();
-            timer(TimerId::Timer_Game_Over).set_interval(30000);
+            device_timer(TimerId::Timer_Game_Over).set_interval(30000);
             break;
         }
         case 3:
             s.Gam_Mode = Mode_Time_1;
             Gam_Set_Mode();
-            timer(TimerId::Timer_Game_Over).set_enabled(false);
+            device_timer(TimerId::Timer_Game_Over).set_enabled(false);
             break;
         default:
             break;

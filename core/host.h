@@ -16,7 +16,9 @@ enum class Sample : std::uint8_t { Gameover, Miss, Point, Start, Moveup, Movedow
 inline constexpr std::array<std::string_view, 6> kSampleNames{"Gameover", "Miss",   "Point",
                                                               "Start",    "Moveup", "Movedown"};
 
-constexpr std::string_view name_of(Sample s) { return kSampleNames[static_cast<std::size_t>(s)]; }
+constexpr std::string_view name_of(Sample s) {
+    return kSampleNames[static_cast<std::size_t>(s)];
+}
 
 // The local wall-clock fields the clock displays show.
 struct LocalTime {

@@ -95,7 +95,9 @@ enum class Segment : std::uint8_t {
 
 inline constexpr std::size_t kSegmentCount = 77;
 
-constexpr std::size_t index_of(Segment s) { return static_cast<std::size_t>(s); }
+constexpr std::size_t index_of(Segment s) {
+    return static_cast<std::size_t>(s);
+}
 
 struct SegmentInfo {
     Segment segment;
@@ -184,8 +186,24 @@ inline constexpr std::array<SegmentInfo, kSegmentCount> kSegmentTable{{
     {Segment::im_item_2_10, "im_item_2_10", 85},
 }};
 
-constexpr std::string_view name_of(Segment s) { return kSegmentTable[index_of(s)].name; }
-std::optional<Segment> segment_by_name(std::string_view name);
-std::optional<Segment> segment_by_skin_number(int n);
+constexpr std::string_view name_of(Segment s) {
+    return kSegmentTable[index_of(s)].name;
+}
+constexpr std::optional<Segment> segment_by_name(std::string_view name) {
+    for (const SegmentInfo& info : kSegmentTable) {
+        if (info.name == name) return info.segment;
+    }
+    return std::nullopt;
+}
+
+constexpr std::optional<Segment> segment_by_skin_number(int n) {
+    for (const SegmentInfo& info : kSegmentTable) {
+        if (info.skin_number == n) return info.segment;
+    }
+    return std::nullopt;
+}
+
+static_assert(kSegmentTable.size() == kSegmentCount);
+static_assert(name_of(Segment::im_item_2_10) == "im_item_2_10");
 
 }  // namespace tamarind::core

@@ -35,8 +35,8 @@ enum class TimerId : std::uint8_t {
 inline constexpr std::size_t kTimerCount = 8;
 
 inline constexpr std::array<std::string_view, kTimerCount> kTimerNames{
-    "Timer_Clock", "Timer_Alarm", "Timer_Date",  "Timer_Game_Start",
-    "Timer_Game",  "Timer_Point", "Timer_Miss",  "Timer_Game_Over"};
+    "Timer_Clock", "Timer_Alarm", "Timer_Date", "Timer_Game_Start",
+    "Timer_Game",  "Timer_Point", "Timer_Miss", "Timer_Game_Over"};
 
 class TimerSet;
 
