@@ -1,0 +1,21 @@
+#pragma once
+
+// The two settings-store operations the key bindings need. The program's
+// store is adapted to it; tests supply their own.
+
+#include <string_view>
+
+namespace tamarind::input {
+
+class IntegerSettings {
+public:
+    virtual ~IntegerSettings() = default;
+
+    // The stored integer, or `def` when the value is missing or is not a
+    // decimal integer.
+    virtual int read_integer(std::string_view name, int def) = 0;
+    // Stores the value at once; the store reports its own failures.
+    virtual void write_integer(std::string_view name, int value) = 0;
+};
+
+}  // namespace tamarind::input
