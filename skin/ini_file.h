@@ -1,0 +1,65 @@
+#pragma once
+
+// An INI (profile) file read once into memory, with the lookup rules of the
+// Windows profile reader that skins were written for:
+//
+// - "[name]" opens a section (blanks inside the brackets are dropped, text
+//   after ']' is ignored); "key = value" is an entry; lines without '=' are
+//   ignored, and so are entries before the first section.
+// - Section and key names match without regard to ASCII letter case.
+// - Blanks around names and values are dropped; one pair of matching
+//   enclosing quotes (double or single) is then removed from a value, which
+//   keeps the blanks inside them.
+// - A value is at most 2047 characters; a longer one is cut.
+// - The first of duplicate keys in a section wins. Sections are not merged:
+//   a section name seen again opens nothing, its entries are ignored.
+// - LF and CRLF line ends; a UTF-8 byte-order mark is skipped; a file with
+//   a UTF-16 byte-order mark (Windows "Unicode" text) is read as UTF-16.
+//   Other text is taken as it is (UTF-8 expected).
+// - Comment lines need no rule of their own: ";Left=5" is an entry whose
+//   key is ";Left", which no lookup asks for, and "; [Image3]" does not
+//   start with '[', so a commented-out line never has an effect.
+//
+// A missing or unreadable file reads as an empty one: every lookup gives
+// the caller's default.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamarind::skin {
+
+class IniFile {
+public:
+    static constexpr std::size_t kMaxValueLength = 2047;
+
+    IniFile() = default;
+    static IniFile load(const std::filesystem::path& path);
+    static IniFile parse(std::string_view contents);
+
+    // Whether load() could read the file.
+    bool was_read() const { return m_was_read; }
+
+    // The value as stored, or nullopt when the section or key is absent.
+    std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+
+    std::string read_text(std::string_view section, std::string_view key,
+                          std::string_view default_text) const;
+
+    // The text with an empty default; "0x"/"0X" followed by more text is
+    // rewritten to "$" and the rest, then converted by parse_integer. The
+    // default is returned when the key is absent or the text is no integer.
+    std::int32_t read_integer(std::string_view section, std::string_view key,
+                              std::int32_t default_value) const;
+
+private:
+    using Section = std::map<std::string, std::string, std::less<>>;
+    // Keyed by the lower-case section name.
+    std::map<std::string, Section, std::less<>> m_sections;
+    bool m_was_read = false;
+};
+
+}  // namespace tamarind::skin

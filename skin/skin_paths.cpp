@@ -1,0 +1,110 @@
+#include "skin/skin_paths.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tamarind::skin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool is_folder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// The entry of `folder` whose name equals `name` but for letter case and
+// that passes `accept`; the smallest such name when several do, so the
+// choice does not depend on the order the folder lists them in.
+template <typename Accept>
+std::optional<fs::path> find_ignoring_case(const fs::path& folder, const fs::path& name,
+                                           Accept accept) {
+    const std::string wanted = name.string();
+    std::optional<fs::path> best;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path entry_name = it->path().filename();
+        if (!equal_ignoring_case(entry_name.string(), wanted)) continue;
+        const fs::path candidate = folder / entry_name;
+        if (!accept(candidate)) continue;
+        if (!best || candidate.filename() < best->filename()) best = candidate;
+    }
+    return best;
+}
+
+}  // namespace
+
+fs::path native_path(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c == '\\') c = '/';
+    }
+    return fs::path(s);
+}
+
+bool file_exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<fs::path> resolve_existing_file(std::string_view path_text) {
+    const fs::path path = native_path(path_text);
+    // A name ending in a separator is a folder, whatever is on the disk.
+    if (!path.has_filename()) return std::nullopt;
+    if (file_exists(path)) return path;
+
+    std::vector<fs::path> parts;
+    for (const fs::path& part : path.relative_path()) {
+        if (!part.empty()) parts.push_back(part);
+    }
+    if (parts.empty()) return std::nullopt;
+
+    fs::path current = path.root_path();
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        fs::path exact = current / parts[i];
+        if (parts[i] == "." || parts[i] == ".." || is_folder(exact)) {
+            current = std::move(exact);
+        } else if (auto found = find_ignoring_case(current, parts[i], is_folder)) {
+            current = std::move(*found);
+        } else {
+            return std::nullopt;
+        }
+    }
+    fs::path exact = current / parts.back();
+    if (file_exists(exact)) return exact;
+    return find_ignoring_case(current, parts.back(),
+                              [](const fs::path& p) { return file_exists(p); });
+}
+
+std::optional<fs::path> resolve_existing_file(std::string_view folder_text,
+                                              std::string_view file_text) {
+    std::string joined(folder_text);
+    joined += file_text;
+    return resolve_existing_file(joined);
+}
+
+fs::path config_path_for(const fs::path& executable_path) {
+    const fs::path folder = executable_path.parent_path();
+    const fs::path exact = folder / kConfigFileName;
+    if (file_exists(exact)) return exact;
+    auto found = find_ignoring_case(folder, fs::path(kConfigFileName),
+                                    [](const fs::path& p) { return file_exists(p); });
+    return found.value_or(exact);
+}
+
+}  // namespace tamarind::skin

@@ -1,0 +1,41 @@
+#pragma once
+
+// Where Config.ini and the pictures it names are found.
+//
+// Folder and file names in Config.ini are written for Windows: a backslash
+// separates folders, and letter case does not matter. Here a backslash is a
+// separator too, and a name that does not exist in its exact letter case is
+// looked up case-insensitively (ASCII), one path component at a time, so
+// "graphics\SKIN\Body.BMP" finds "Graphics/Skin/body.bmp". Relative names
+// resolve against the working directory.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace tamarind::skin {
+
+inline constexpr std::string_view kConfigFileName = "Config.ini";
+
+// Config.ini in the executable's folder. When no file of that exact name is
+// there but one differing only in letter case is, that one; otherwise the
+// exact name (which then does not exist).
+std::filesystem::path config_path_for(const std::filesystem::path& executable_path);
+
+// The configured text as a path, backslashes turned into separators.
+std::filesystem::path native_path(std::string_view text);
+
+// True for a regular file (or a link to one); a folder, a device or a pipe
+// of that name is not a picture file.
+bool file_exists(const std::filesystem::path& path);
+
+// The existing file that the configured text names, found as described
+// above, or nullopt.
+std::optional<std::filesystem::path> resolve_existing_file(std::string_view path_text);
+
+// A folder value (ending in a backslash) joined with a file name, as the
+// loaders join them, then resolved.
+std::optional<std::filesystem::path> resolve_existing_file(std::string_view folder_text,
+                                                           std::string_view file_text);
+
+}  // namespace tamarind::skin

@@ -1,0 +1,118 @@
+#include "skin/skin_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "skin/skin_config.h"
+#include "tests/skin/temp_dir.h"
+
+namespace tamarind::skin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SkinPaths : public ::testing::Test {
+protected:
+    SkinPaths() {
+        m_dir.write("Graphics/Skin/body.bmp", "B");
+        m_dir.write("Graphics/Skin/Hero 01.png", "H");
+        m_dir.make_folder("Graphics/Skin/folder.bmp");
+        // A folder that matches "BODY.BMP" case-insensitively must not hide the file.
+        m_dir.make_folder("Graphics/Skin/Body.bmp");
+        m_dir.write("Graphics/Backdrops/sky.jpg", "S");
+    }
+
+    std::string root() const { return m_dir.path().string(); }
+
+    testing::TempDir m_dir;
+};
+
+TEST_F(SkinPaths, FindsFilesWhateverTheSeparatorsAndLetterCase) {
+    const fs::path body = m_dir.path() / "Graphics/Skin/body.bmp";
+    const std::string cases[] = {
+        "/Graphics/Skin/body.bmp",  "\\Graphics\\Skin\\body.bmp",   "\\graphics\\SKIN\\BODY.BMP",
+        "/GRAPHICS\\skin/Body.bmp", "\\Graphics\\\\Skin\\body.bmp",
+    };
+    for (const std::string& tail : cases) {
+        const auto found = resolve_existing_file(root() + tail);
+        ASSERT_TRUE(found) << tail;
+        EXPECT_TRUE(fs::equivalent(*found, body)) << tail;
+    }
+    const auto hero = resolve_existing_file(root() + "\\graphics\\skin\\", "HERO 01.PNG");
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->filename(), "Hero 01.png");
+}
+
+TEST_F(SkinPaths, FoldersAndMissingNamesAreNoFiles) {
+    EXPECT_FALSE(file_exists(m_dir.path() / "Graphics/Skin/folder.bmp"));
+    EXPECT_TRUE(file_exists(m_dir.path() / "Graphics/Skin/body.bmp"));
+    const std::string cases[] = {
+        "\\Graphics\\Skin\\folder.bmp",
+        "\\Graphics\\Skin\\FOLDER.BMP",
+        "\\Graphics\\Skin\\missing.bmp",
+        "\\Graphics\\Skin\\",
+        "\\Graphics\\Skin",
+        "\\Graphics\\Skin\\body.bmp\\",
+        "\\Graphics\\Skin\\body.bmp\\x",
+        "\\Graphics\\Other\\body.bmp",
+    };
+    for (const std::string& tail : cases) {
+        EXPECT_EQ(resolve_existing_file(root() + tail), std::nullopt) << tail;
+    }
+    EXPECT_EQ(resolve_existing_file(""), std::nullopt);
+}
+
+TEST_F(SkinPaths, RelativeNamesResolveAgainstTheWorkingDirectory) {
+    testing::ScopedCurrentDir cwd(m_dir.path());
+    const auto found = resolve_existing_file("graphics\\backdrops\\", "SKY.JPG");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, fs::path("Graphics/Backdrops/sky.jpg"));
+    EXPECT_EQ(resolve_existing_file(".\\Graphics\\..\\graphics\\skin\\body.bmp")->filename(),
+              "body.bmp");
+}
+
+TEST(ConfigPath, IsNextToTheExecutable) {
+    testing::TempDir dir;
+    const fs::path exe = dir.path() / "bin" / "tamarind";
+    EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "Config.ini");
+    EXPECT_FALSE(file_exists(config_path_for(exe)));
+
+    dir.write("bin/CONFIG.INI", "[Common]\n");
+    EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "CONFIG.INI");
+    dir.write("bin/Config.ini", "[Common]\n");
+    EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "Config.ini");
+}
+
+// A skin as made on Windows: CRLF, backslashes, names in other letter case.
+TEST(WindowsSkin, LoadsUnchanged) {
+    testing::TempDir dir;
+    dir.write("Graphics/Skin/body.bmp", "B");
+    dir.write("Graphics/Skin/hero_01.bmp", "H");
+    dir.write("Graphics/Backdrops/Sky.JPG", "S");
+    dir.write("Graphics/Manual/1.bmp", "1");
+    const fs::path config = config_path_for(dir.path() / "tamarind");
+    dir.write(config.filename(),
+              "\xEF\xBB\xBF[Common]\r\nSkinDir=graphics\\SKIN\\\r\nGameHeight=372\r\n"
+              "[Fullscreen]\r\nBackdropDir=Graphics\\Backdrops\r\nBackdropFile=sky.jpg\r\n"
+              "[Image1]\r\nFilename=Body.BMP\r\nWidth=564\r\nHeight=372\r\n"
+              "[image49]\r\nfilename = \"HERO_01.bmp\"\r\nLeft=0x10\r\n"
+              "[Image50]\r\nFilename=hero_02.bmp\r\n");
+    testing::ScopedCurrentDir cwd(dir.path());
+    const SkinConfig skin = SkinConfig::read(IniFile::load(config));
+
+    const std::string& folder = skin.common.SkinDir;
+    EXPECT_EQ(resolve_existing_file(folder, skin.image(1).Filename.text),
+              fs::path("Graphics/Skin/body.bmp"));
+    EXPECT_EQ(resolve_existing_file(folder, skin.image(49).Filename.text),
+              fs::path("Graphics/Skin/hero_01.bmp"));
+    EXPECT_EQ(skin.image(49).Left, 16);
+    EXPECT_EQ(resolve_existing_file(folder, skin.image(50).Filename.text), std::nullopt);
+    EXPECT_EQ(resolve_existing_file(skin.fullscreen.BackdropDir, skin.fullscreen.BackdropFile.text),
+              fs::path("Graphics/Backdrops/Sky.JPG"));
+    EXPECT_EQ(resolve_existing_file(skin.manual.ManualDir, Manual::page_file(1)),
+              fs::path("Graphics/Manual/1.bmp"));
+}
+
+}  // namespace
+}  // namespace tamarind::skin
