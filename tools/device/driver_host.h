@@ -1,0 +1,80 @@
+#pragma once
+
+// The host that tamarind-device runs the device with: sound is a record of
+// sample names, the settings store a record of writes, the local clock a
+// civil date and time that advances with the device's virtual time, and the
+// random source a seeded generator, so that a script replays exactly.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "core/random.h"
+
+namespace tamarind::core {
+class Device;
+}
+
+namespace tamarind::driver {
+
+struct SettingWrite {
+    std::string name;
+    std::int32_t value = 0;
+
+    friend bool operator==(const SettingWrite&, const SettingWrite&) = default;
+};
+
+class DriverHost final : public core::DeviceHost {
+public:
+    // More samples than this between two looks at the record is an error of
+    // the script (see sounds_overflowed), so that memory stays bounded.
+    static constexpr std::size_t kMaxRecordedSounds = std::size_t{1} << 24;
+
+    explicit DriverHost(std::uint64_t seed = 1);
+
+    void Snd_Play(core::Sample sample) override;
+    void write_integer_setting(std::string_view name, std::int32_t value) override;
+    core::LocalTime local_time() override;
+    int random_0_to_3() override;
+
+    // The device whose virtual clock the local clock follows; until then
+    // the virtual time counts as 0.
+    void follow(const core::Device& device) { m_device = &device; }
+
+    // Off until the play action; Snd_Play records only while it is on.
+    void set_sound_enabled(bool on) { m_sound_enabled = on; }
+    bool sound_enabled() const { return m_sound_enabled; }
+
+    void reseed(std::uint64_t seed) { m_random.reseed(seed); }
+
+    // Makes the local clock read `date` at `time_of_day` now; from here it
+    // runs on with the virtual time. The date must be valid (date.ok()) and
+    // the time within 0..23:59.
+    void set_clock(std::chrono::year_month_day date, std::chrono::minutes time_of_day);
+
+    // The records since the last take, oldest first; each take clears its record.
+    std::vector<core::Sample> take_sounds();
+    std::vector<SettingWrite> take_settings();
+    bool sounds_overflowed() const { return m_sounds_overflowed; }
+
+private:
+    std::int64_t virtual_now() const;
+
+    const core::Device* m_device = nullptr;
+    bool m_sound_enabled = false;
+    core::SeededRandom m_random;
+    std::vector<core::Sample> m_sounds;
+    bool m_sounds_overflowed = false;
+    std::vector<SettingWrite> m_settings;
+
+    // The local clock as it read at virtual time m_clock_set_at. The day
+    // count is kept modulo the 400-year Gregorian cycle, which repeats
+    // months and days exactly, so no amount of virtual time overflows it.
+    std::int64_t m_clock_day = 0;  // days since 1970-01-01, modulo the cycle
+    std::int64_t m_clock_ms = 0;   // milliseconds into that day
+    std::int64_t m_clock_set_at = 0;
+};
+
+}  // namespace tamarind::driver
