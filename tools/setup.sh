@@ -14,7 +14,7 @@ packages=(
   # sound
   libsdl2-dev
   # end-to-end tests and screenshots
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick sox
   # fonts the dialogs ask for by name
   fonts-liberation2 fontconfig
 )

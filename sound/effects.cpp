@@ -1,0 +1,40 @@
+#include "sound/effects.h"
+
+namespace tamarind::sound {
+
+SoundEffects::SoundEffects(std::filesystem::path base_folder) : m_base(std::move(base_folder)) {}
+
+SoundEffects::~SoundEffects() {
+    shut_down();
+}
+
+void SoundEffects::Snd_Play(std::size_t slot) {
+    if (!m_enabled || slot >= kSlotCount) return;
+    m_library.play(m_samples[slot]);
+}
+
+StartUpResult SoundEffects::start_up(OutputType type) {
+    if (!m_enabled) return {};
+    if (!m_loaded) {
+        m_loaded = true;
+        m_library.start(type);
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            m_samples[slot] = m_library.load(m_base / kSampleFiles[slot]);
+            if (slot == kGameoverSlot && !m_samples[slot])
+                m_gameover_error = m_library.last_load_error();
+        }
+    }
+    if (m_samples[kGameoverSlot]) return {};
+    return {false, m_gameover_error};
+}
+
+void SoundEffects::shut_down() {
+    for (auto& sample : m_samples) {
+        m_library.free(sample);
+        sample = nullptr;
+    }
+    m_library.close();
+    m_loaded = false;
+}
+
+}  // namespace tamarind::sound

@@ -1,0 +1,70 @@
+#pragma once
+
+// The device's six sound effects: the sound switch, the six sample slots and
+// the play operation the device calls, plus the start-up that opens the
+// output and loads the samples and the shutdown that releases them.
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "sound/library.h"
+
+namespace tamarind::sound {
+
+// Slots in this fixed order; the device numbers its samples the same way.
+inline constexpr std::size_t kSlotCount = 6;
+inline constexpr std::size_t kGameoverSlot = 0;
+inline constexpr std::array<std::string_view, kSlotCount> kSampleFiles{
+    "Sound/Gameover.wav", "Sound/Miss.wav",   "Sound/Point.wav",
+    "Sound/Start.wav",    "Sound/Moveup.wav", "Sound/Movedown.wav"};
+
+struct StartUpResult {
+    bool ok = true;       // false only when sound is on and Gameover did not load
+    std::string message;  // then: which file and why
+};
+
+class SoundEffects final {
+public:
+    // The sample names are resolved in `base_folder`; empty means the
+    // working directory at the time of the start-up.
+    explicit SoundEffects(std::filesystem::path base_folder = {});
+    // Runs the shutdown.
+    ~SoundEffects();
+    SoundEffects(const SoundEffects&) = delete;
+    SoundEffects& operator=(const SoundEffects&) = delete;
+
+    // The sound switch, off until the user picks a driver.
+    void set_enabled(bool on) { m_enabled = on; }
+    bool Snd_Enabled() const { return m_enabled; }
+
+    const std::array<SampleHandle, kSlotCount>& Snd_Samples() const { return m_samples; }
+
+    // Plays a slot's sample when sound is on, cutting off the effect that
+    // sounds; an empty slot or an index past the last slot does nothing.
+    void Snd_Play(std::size_t slot);
+
+    // With sound on: starts the output with `type` and loads all six files
+    // in slot order, whatever each load gives. Only the Gameover sample
+    // decides the result. With sound off nothing is opened or loaded.
+    // A second call loads nothing more and reports the same.
+    StartUpResult start_up(OutputType type);
+
+    // Frees the six slots in order and closes the output; harmless whether
+    // or not the start-up ran or sound was on.
+    void shut_down();
+
+    const SoundLibrary& library() const { return m_library; }
+
+private:
+    std::filesystem::path m_base;
+    bool m_enabled = false;
+    bool m_loaded = false;
+    std::string m_gameover_error;
+    std::array<SampleHandle, kSlotCount> m_samples{};
+    SoundLibrary m_library;
+};
+
+}  // namespace tamarind::sound
