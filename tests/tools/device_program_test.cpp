@@ -8,10 +8,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/one_point_game.h"
 
 extern char** environ;
 
@@ -92,7 +97,7 @@ TEST(DeviceProgram, Arguments) {
         std::string err_start;
     };
     const Case cases[] = {
-        {{"--help"}, 0, "usage: tamarind-device [--seed N]\n", ""},
+        {{"--help"}, 0, "usage: tamarind-device [--seed N] [--store]\n", ""},
         {{"--seed", "42"}, 0, "state t=0 mode=0 ", ""},
         {{"--seed"}, 2, "", "tamarind-device: --seed needs a number (try --help)\n"},
         {{"--seed", "4x"}, 2, "", "tamarind-device: bad seed '4x'"},
@@ -128,6 +133,53 @@ TEST(DeviceProgram, ShippedDemoRunsToItsEnd) {
         << r.out;
     EXPECT_NE(r.out.find("sounds Start\n"), std::string::npos);
     EXPECT_NE(r.out.find(" misses=1 "), std::string::npos) << "the demo shows a miss";
+}
+
+// Points XDG_CONFIG_HOME at a fresh folder for the test's lifetime.
+class ScopedConfigHome {
+public:
+    ScopedConfigHome() : m_dir(temp_path("config")) {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_old = old;
+        setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    }
+    ~ScopedConfigHome() {
+        if (m_old) {
+            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        std::filesystem::remove_all(m_dir);
+    }
+    const std::filesystem::path& dir() const { return m_dir; }
+
+private:
+    std::filesystem::path m_dir;
+    std::optional<std::string> m_old;
+};
+
+TEST(DeviceProgram, StoreKeepsABeatenHighScoreAcrossRuns) {
+    ScopedConfigHome home;
+    const std::string game = script_file(std::string(tamarind::driver::kOnePointGame));
+
+    // Without --store nothing is written anywhere.
+    ProgramRun r = run_program({}, game);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("store HiScore1=1\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(home.dir()));
+
+    r = run_program({"--store"}, game);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("store HiScore1=1\n"), std::string::npos) << r.out;
+    const std::string file = slurp((home.dir() / "Corvenna/Tamarind50.conf").string());
+    EXPECT_NE(file.find("HiScore1=1"), std::string::npos) << file;
+
+    // The next run starts with it; the same score again does not beat it.
+    r = run_program({"--store"}, game);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" hiscore=1,0 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("store \n"), std::string::npos) << r.out;
 }
 
 }  // namespace

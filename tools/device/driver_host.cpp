@@ -36,6 +36,7 @@ void DriverHost::Snd_Play(core::Sample sample) {
 
 void DriverHost::write_integer_setting(std::string_view name, std::int32_t value) {
     m_settings.push_back({std::string(name), value});
+    if (m_writer) m_writer(name, value);
 }
 
 int DriverHost::random_0_to_3() {

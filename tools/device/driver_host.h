@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
 
     void reseed(std::uint64_t seed) { m_random.reseed(seed); }
 
+    // Where settings go besides the record: with --store, the per-user
+    // settings store. Without one, no file is touched.
+    using SettingsWriter = std::function<void(std::string_view name, std::int32_t value)>;
+    void write_settings_to(SettingsWriter writer) { m_writer = std::move(writer); }
+
     // Makes the local clock read `date` at `time_of_day` now; from here it
     // runs on with the virtual time. The date must be valid (date.ok()) and
     // the time within 0..23:59.
@@ -68,6 +74,7 @@ private:
     std::vector<core::Sample> m_sounds;
     bool m_sounds_overflowed = false;
     std::vector<SettingWrite> m_settings;
+    SettingsWriter m_writer;
 
     // The local clock as it read at virtual time m_clock_set_at. The day
     // count is kept modulo the 400-year Gregorian cycle, which repeats

@@ -7,12 +7,22 @@
 #include <optional>
 #include <string_view>
 
+#include "shell/message_box.h"
+#include "shell/settings_store.h"
 #include "tools/device/script_runner.h"
 
 namespace {
 
+// Store failures go to standard error; the script goes on, as the program does.
+class StderrMessages final : public tamarind::shell::ErrorMessageBox {
+public:
+    void show_error(const std::string& text) override {
+        std::cerr << "tamarind-device: " << text << '\n';
+    }
+};
+
 constexpr std::string_view kUsage =
-    R"(usage: tamarind-device [--seed N]
+    R"(usage: tamarind-device [--seed N] [--store]
 
 Runs the device from a script read on standard input, one command per line.
 Blank lines and lines starting with '#' are skipped.
@@ -29,6 +39,10 @@ Blank lines and lines starting with '#' are skipped.
   sounds                   print the samples played since the last sounds
   store                    print the settings written since the last store
 
+With --store the high scores are read from the per-user settings store at
+start ("HiScore1", "HiScore2") and every setting the device writes goes to
+it, as in the program; without it no file is touched.
+
 A faulty line stops the script with "line N: ..." on standard error, exit status 2.
 )";
 
@@ -42,11 +56,16 @@ int usage_error(std::string_view what) {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::optional<std::int64_t> seed;
+    bool use_store = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help") {
             std::cout << kUsage;
             return std::cout.flush() ? tamarind::driver::kExitOk : 1;
+        }
+        if (arg == "--store") {
+            use_store = true;
+            continue;
         }
         if (arg != "--seed") {
             return usage_error("unknown argument " + tamarind::driver::quoted(arg));
@@ -64,6 +83,18 @@ int main(int argc, char** argv) {
     }
 
     tamarind::driver::ScriptRunner runner(seed.value_or(1));
+    StderrMessages messages;
+    std::optional<tamarind::shell::SettingsStore> store;
+    if (use_store) {
+        store.emplace(messages);
+        runner.device().set_high_scores(store->read_integer(tamarind::shell::kHiScore1, 0),
+                                        store->read_integer(tamarind::shell::kHiScore2, 0));
+        // The device writes only high scores; the store keeps the higher one
+        // should another instance have stored a better score meanwhile.
+        runner.host().write_settings_to([&store](std::string_view name, std::int32_t value) {
+            store->write_high_score(name, value);
+        });
+    }
     const int status = runner.run(std::cin, std::cout, std::cerr);
     if (!std::cout) {
         std::cerr << "tamarind-device: cannot write to standard output\n";

@@ -1,0 +1,106 @@
+#pragma once
+
+// The per-user settings store: ten values, each kept as text, each written
+// to disk the moment it changes. Several running instances may share it;
+// none of them loses what another has written.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QSettings;
+class QString;
+
+namespace tamarind::shell {
+
+class ErrorMessageBox;
+
+inline constexpr char kOrganisation[] = "Corvenna";
+inline constexpr char kApplication[] = "Tamarind50";
+
+enum class SettingKind : std::uint8_t { Integer, Boolean };
+
+struct SettingDefinition {
+    std::string_view name;
+    SettingKind kind;
+    int default_value;  // booleans: 1 true, 0 false
+};
+
+inline constexpr std::string_view kFullscreenMode = "FullscreenMode";
+inline constexpr std::string_view kSoundMode = "SoundMode";
+inline constexpr std::string_view kSplashScreen = "SplashScreen";
+inline constexpr std::string_view kHiScore1 = "HiScore1";
+inline constexpr std::string_view kHiScore2 = "HiScore2";
+
+// Every value the program keeps; no other is read or written.
+inline constexpr std::array<SettingDefinition, 10> kSettings{{
+    {kFullscreenMode, SettingKind::Boolean, 1},
+    {kSoundMode, SettingKind::Integer, -1},
+    {kSplashScreen, SettingKind::Boolean, 1},
+    {"Key1", SettingKind::Integer, 2},
+    {"Key2", SettingKind::Integer, 3},
+    {"Key3", SettingKind::Integer, 4},
+    {"Key4", SettingKind::Integer, 39},
+    {"Key5", SettingKind::Integer, 40},
+    {kHiScore1, SettingKind::Integer, 0},
+    {kHiScore2, SettingKind::Integer, 0},
+}};
+
+// The text form of an integer value: decimal, '-' when negative.
+std::string format_integer(int value);
+
+// The integer a stored text stands for: an optional '-' and decimal digits,
+// nothing else (no '+', no blanks), within 32 bits. Anything else is no
+// integer at all.
+std::optional<int> parse_integer(std::string_view text);
+
+class SettingsStore {
+public:
+    // Opens the current user's store (QSettings, organisation "Corvenna",
+    // application "Tamarind50", native format), creating its folder. A
+    // store that cannot be created is reported ("Failed to create key %s");
+    // it then reads as empty and every write is reported as failed.
+    explicit SettingsStore(ErrorMessageBox& messages);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The stored integer, or `def` when the value is missing, is not text
+    // or is not a decimal integer. Sees what other instances have written.
+    int read_integer(std::string_view name, int def);
+    // Stores the decimal text; on disk when this returns. A failure is
+    // reported as "Failed to set data for '<name>'".
+    void write_integer(std::string_view name, int value);
+
+    // Read as an integer with default 1 or 0; true when not 0.
+    bool read_boolean(std::string_view name, bool def);
+    // Stores "1" or "0".
+    void write_boolean(std::string_view name, bool value);
+
+    // Stores a high score unless the stored one is already as high: another
+    // instance may have stored a better score since this one read it.
+    // Returns the value stored afterwards.
+    int write_high_score(std::string_view name, int value);
+
+    // Where the values live: the settings file, or the registry key.
+    const std::string& location() const { return m_location; }
+
+private:
+    class Guard;
+
+    std::unique_ptr<QSettings> open_settings() const;
+    std::optional<int> stored_integer(std::string_view name) const;
+    bool store_text(std::string_view name, const QString& text) const;
+    bool make_folder() const;
+    void remove_leftovers() const;
+    void report_write_failure(std::string_view name) const;
+
+    ErrorMessageBox& m_messages;
+    std::string m_location;
+    std::string m_file;  // the settings file; empty where the store is the registry
+};
+
+}  // namespace tamarind::shell
