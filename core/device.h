@@ -126,6 +126,7 @@ private:
 
     void hero_left();
     void hero_right();
+    void step_hero_to(int position);  // a walk, checked for a miss at once
     void start_miss();
     void redraw_items();
     void show_clock_digits(int left, int right, bool blank_left_tens, bool blank_right_tens);

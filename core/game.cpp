@@ -137,12 +137,15 @@ void Device::Timer_GameTimer() {
 }
 
 void Device::hero_left() {
+    const int to = kAfterLeft[m_state.Gam_Hero_Pos];
+    if (to >= 0) step_hero_to(to);
+}
+
+void Device::step_hero_to(int position) {
     DeviceState& s = m_state;
-    const int to = kAfterLeft[s.Gam_Hero_Pos];
-    if (to < 0) return;
     m_display.Vid_Show_Hero(s.Gam_Hero_Pos, false);
-    s.Gam_Hero_Pos = to;
-    m_display.Vid_Show_Hero(to, true);
+    s.Gam_Hero_Pos = position;
+    m_display.Vid_Show_Hero(position, true);
     s.Gam_Miss_Kind = 0;
     Gam_Check_Miss();
     if (s.Gam_Miss_Kind != 0) start_miss();
@@ -171,13 +174,7 @@ void Device::hero_right() {
         return;
     }
     const int to = kAfterRight[s.Gam_Hero_Pos];
-    if (to < 0) return;
-    m_display.Vid_Show_Hero(s.Gam_Hero_Pos, false);
-    s.Gam_Hero_Pos = to;
-    m_display.Vid_Show_Hero(to, true);
-    s.Gam_Miss_Kind = 0;
-    Gam_Check_Miss();
-    if (s.Gam_Miss_Kind != 0) start_miss();
+    if (to >= 0) step_hero_to(to);
 }
 
 void Device::Timer_PointTimer() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/skin/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace tamarind::skin {
 namespace {
@@ -98,7 +98,7 @@ TEST(IniFile, ValuesAreCutTo2047Characters) {
 }
 
 TEST(IniFile, WindowsTextFilesReadLikeUnixOnes) {
-    testing::TempDir dir;
+    tamarind::testing::TempDir dir;
     const IniFile crlf = IniFile::load(dir.write(
         "crlf.ini", "\xEF\xBB\xBF[Common]\r\nSkinDir = Graphics\\Other\\ \r\nGameWidth=600\r\n"));
     EXPECT_TRUE(crlf.was_read());
@@ -118,7 +118,7 @@ TEST(IniFile, WindowsTextFilesReadLikeUnixOnes) {
 }
 
 TEST(IniFile, MissingFileGivesEveryDefault) {
-    testing::TempDir dir;
+    tamarind::testing::TempDir dir;
     const IniFile missing = IniFile::load(dir.path() / "Config.ini");
     EXPECT_FALSE(missing.was_read());
     EXPECT_EQ(missing.read_text("Common", "SkinDir", "Graphics\\Skin\\"), "Graphics\\Skin\\");

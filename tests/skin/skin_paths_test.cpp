@@ -5,7 +5,7 @@
 #include <string>
 
 #include "skin/skin_config.h"
-#include "tests/skin/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace tamarind::skin {
 namespace {
@@ -25,7 +25,7 @@ protected:
 
     std::string root() const { return m_dir.path().string(); }
 
-    testing::TempDir m_dir;
+    tamarind::testing::TempDir m_dir;
 };
 
 TEST_F(SkinPaths, FindsFilesWhateverTheSeparatorsAndLetterCase) {
@@ -64,7 +64,7 @@ TEST_F(SkinPaths, FoldersAndMissingNamesAreNoFiles) {
 }
 
 TEST_F(SkinPaths, RelativeNamesResolveAgainstTheWorkingDirectory) {
-    testing::ScopedCurrentDir cwd(m_dir.path());
+    tamarind::testing::ScopedCurrentDir cwd(m_dir.path());
     const auto found = resolve_existing_file("graphics\\backdrops\\", "SKY.JPG");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, fs::path("Graphics/Backdrops/sky.jpg"));
@@ -73,7 +73,7 @@ TEST_F(SkinPaths, RelativeNamesResolveAgainstTheWorkingDirectory) {
 }
 
 TEST(ConfigPath, IsNextToTheExecutable) {
-    testing::TempDir dir;
+    tamarind::testing::TempDir dir;
     const fs::path exe = dir.path() / "bin" / "tamarind";
     EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "Config.ini");
     EXPECT_FALSE(file_exists(config_path_for(exe)));
@@ -86,7 +86,7 @@ TEST(ConfigPath, IsNextToTheExecutable) {
 
 // A skin as made on Windows: CRLF, backslashes, names in other letter case.
 TEST(WindowsSkin, LoadsUnchanged) {
-    testing::TempDir dir;
+    tamarind::testing::TempDir dir;
     dir.write("Graphics/Skin/body.bmp", "B");
     dir.write("Graphics/Skin/hero_01.bmp", "H");
     dir.write("Graphics/Backdrops/Sky.JPG", "S");
@@ -98,7 +98,7 @@ TEST(WindowsSkin, LoadsUnchanged) {
               "[Image1]\r\nFilename=Body.BMP\r\nWidth=564\r\nHeight=372\r\n"
               "[image49]\r\nfilename = \"HERO_01.bmp\"\r\nLeft=0x10\r\n"
               "[Image50]\r\nFilename=hero_02.bmp\r\n");
-    testing::ScopedCurrentDir cwd(dir.path());
+    tamarind::testing::ScopedCurrentDir cwd(dir.path());
     const SkinConfig skin = SkinConfig::read(IniFile::load(config));
 
     const std::string& folder = skin.common.SkinDir;

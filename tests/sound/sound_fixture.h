@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/temp_dir.h"
+
 namespace tamarind::sound::testing {
 
 using Samples = std::vector<std::int16_t>;
@@ -94,26 +96,7 @@ inline bool wait_for(const std::function<bool()>& done) {
     return true;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "tamarind-sound-XXXXXX").string();
-        if (!mkdtemp(name.data())) std::abort();
-        m_path = name;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using tamarind::testing::TempDir;
 
 // Sets an environment variable for the object's life.
 class ScopedEnv {

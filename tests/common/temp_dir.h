@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-namespace tamarind::skin::testing {
+namespace tamarind::testing {
 
 class TempDir {
 public:
     TempDir() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "skin-test-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "tamarind-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
     }
@@ -68,4 +68,4 @@ private:
     std::filesystem::path m_previous;
 };
 
-}  // namespace tamarind::skin::testing
+}  // namespace tamarind::testing
