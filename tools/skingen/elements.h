@@ -1,101 +1,17 @@
 #pragma once
 
-// The main window's 85 configurable picture elements in the order of their
-// Config.ini sections (Image1..Image85), and the order in which the window
-// stacks them, bottom first. The generator and the preview both walk these.
+// The main window's 85 configurable picture elements and the order in
+// which the window stacks them, bottom first. The generator and the preview both walk these.
 
 #include <array>
 #include <string_view>
 
+#include "skin/skin_elements.h"
+
 namespace tamarind::skingen {
 
-inline constexpr std::array<std::string_view, 85> kElementNames{{
-    "im_background",
-    "im_background_screen_top",
-    "btn_game_a_down",
-    "btn_game_a_top",
-    "btn_game_b_down",
-    "btn_game_b_top",
-    "btn_time_down",
-    "btn_time_top",
-    "btn_set_top",
-    "btn_left_down",
-    "btn_left_top",
-    "btn_right_down",
-    "btn_right_top",
-    "im_panel_game_a",
-    "im_panel_game_b",
-    "im_panel_miss_01",
-    "im_panel_miss_02",
-    "im_panel_miss_03",
-    "im_panel_miss_04",
-    "im_panel_miss_05",
-    "im_panel_miss_06",
-    "im_panel_miss_07",
-    "im_panel_miss_08",
-    "im_panel_miss_09",
-    "im_panel_miss_10",
-    "im_panel_digit_pos_1",
-    "im_panel_digit_pos_2",
-    "im_panel_digit_pos_3",
-    "im_panel_digit_pos_4",
-    "im_panel_time_colon",
-    "im_panel_time_am",
-    "im_panel_time_pm",
-    "im_panel_time_1",
-    "im_panel_time_2",
-    "im_panel_bell",
-    "im_panel_alarm",
-    "im_panel_chrono",
-    "im_panel_date",
-    "im_panel_number_0",
-    "im_panel_number_1",
-    "im_panel_number_2",
-    "im_panel_number_3",
-    "im_panel_number_4",
-    "im_panel_number_5",
-    "im_panel_number_6",
-    "im_panel_number_7",
-    "im_panel_number_8",
-    "im_panel_number_9",
-    "im_hero_01",
-    "im_hero_02",
-    "im_hero_03",
-    "im_hero_04",
-    "im_hero_05",
-    "im_hero_06",
-    "im_hero_07",
-    "im_hero_08",
-    "im_hero_09",
-    "im_hero_11",
-    "im_miss_1",
-    "im_miss_2_3",
-    "im_miss_4_5",
-    "im_miss_6_7",
-    "im_miss_8_9",
-    "im_gate_1_up",
-    "im_gate_2_down",
-    "im_item_1_01",
-    "im_item_1_02",
-    "im_item_1_03",
-    "im_item_1_04",
-    "im_item_1_05",
-    "im_item_1_06",
-    "im_item_1_07",
-    "im_item_1_08",
-    "im_item_1_09",
-    "im_item_1_10",
-    "im_item_2_01",
-    "im_item_2_02",
-    "im_item_2_03",
-    "im_item_2_04",
-    "im_item_2_05",
-    "im_item_2_06",
-    "im_item_2_07",
-    "im_item_2_08",
-    "im_item_2_09",
-    "im_item_2_10",
-}};
+// Image1..Image85, as the skin reader numbers them.
+inline constexpr const auto& kElementNames = skin::kSkinElementNames;
 
 struct StackEntry {
     std::string_view name;
