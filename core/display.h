@@ -29,6 +29,21 @@ struct DigitContent {
 
 using SegmentSet = std::bitset<kSegmentCount>;
 
+// Calls f(segment) for each segment in the set, in enum order, visiting only
+// the set bits: the window does this after every event.
+template <class F>
+void for_each_segment(const SegmentSet& set, F&& f) {
+#if defined(__GLIBCXX__)
+    for (std::size_t i = set._Find_first(); i < set.size(); i = set._Find_next(i)) {
+        f(static_cast<Segment>(i));
+    }
+#else
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (set[i]) f(static_cast<Segment>(i));
+    }
+#endif
+}
+
 class Display {
 public:
     // Every segment hidden and every digit position blank, as at creation.

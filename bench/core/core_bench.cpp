@@ -32,17 +32,6 @@ private:
     Sample m_last_sample{};
 };
 
-template <class F>
-void for_each_set_bit(const SegmentSet& bits, F&& f) {
-#if defined(__GLIBCXX__)
-    for (std::size_t i = bits._Find_first(); i < bits.size(); i = bits._Find_next(i)) f(i);
-#else
-    for (std::size_t i = 0; i < bits.size(); ++i) {
-        if (bits[i]) f(i);
-    }
-#endif
-}
-
 // A player that presses LEFT or RIGHT at random virtual moments (mostly
 // RIGHT, so the hero gets through the gate now and then) and starts a new
 // game of A whenever one has ended.
@@ -61,8 +50,8 @@ public:
     std::uint64_t collect_changes() {
         const SegmentSet changed = m_device.display().take_changes();
         std::uint64_t seen = 0;
-        for_each_set_bit(changed, [&](std::size_t i) {
-            seen += m_device.display().visible(static_cast<tamarind::core::Segment>(i)) ? 2 : 1;
+        tamarind::core::for_each_segment(changed, [&](tamarind::core::Segment s) {
+            seen += m_device.display().visible(s) ? 2 : 1;
         });
         return seen;
     }

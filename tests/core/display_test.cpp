@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "core/display.h"
 #include "device_fixture.h"
@@ -132,10 +133,9 @@ TEST(Display, RecordsOnlyRealChanges) {
     d.show(Segment::im_hero_03, true);
     d.set_digit(2, 5);
     d.set_digit(2, 5);
-    const SegmentSet changes = d.take_changes();
-    EXPECT_EQ(changes.count(), 2u);
-    EXPECT_TRUE(changes.test(index_of(Segment::im_hero_03)));
-    EXPECT_TRUE(changes.test(index_of(Segment::im_panel_digit_pos_2)));
+    std::vector<Segment> changed;
+    for_each_segment(d.take_changes(), [&](Segment s) { changed.push_back(s); });
+    EXPECT_EQ(changed, (std::vector<Segment>{Segment::im_panel_digit_pos_2, Segment::im_hero_03}));
     EXPECT_TRUE(d.take_changes().none());
 
     // A skin picture in a position counts as a change, and the next digit replaces it.
