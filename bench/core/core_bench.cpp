@@ -32,6 +32,13 @@ private:
     Sample m_last_sample{};
 };
 
+// Powers on and leaves the power-on picture for the time of day.
+void show_time_of_day(Device& device) {
+    device.start();
+    device.button_down(Button::Time);
+    device.button_up(Button::Time);
+}
+
 // A player that presses LEFT or RIGHT at random virtual moments (mostly
 // RIGHT, so the hero gets through the gate now and then) and starts a new
 // game of A whenever one has ended.
@@ -91,9 +98,7 @@ private:
 void BM_GamePlay(benchmark::State& state) {
     BenchHost host;
     Device device(host);
-    device.start();
-    device.button_down(Button::Time);  // leave the power-on picture for the time of day
-    device.button_up(Button::Time);
+    show_time_of_day(device);
     Player player(device);
     std::uint64_t expiries = 0;
     std::uint64_t events = 0;
@@ -114,9 +119,7 @@ BENCHMARK(BM_GamePlay);
 void BM_WholeGame(benchmark::State& state) {
     BenchHost host;
     Device device(host);
-    device.start();
-    device.button_down(Button::Time);
-    device.button_up(Button::Time);
+    show_time_of_day(device);
     Player player(device);
     std::uint64_t expiries = 0;
     for (auto _ : state) {
@@ -140,9 +143,7 @@ BENCHMARK(BM_WholeGame);
 void BM_TimeOfDayExpiries(benchmark::State& state) {
     BenchHost host;
     Device device(host);
-    device.start();
-    device.button_down(Button::Time);
-    device.button_up(Button::Time);
+    show_time_of_day(device);
     Player player(device);
     std::uint64_t expiries = 0;
     for (auto _ : state) {

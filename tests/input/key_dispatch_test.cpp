@@ -3,19 +3,14 @@
 #include "core/device.h"
 #include "fake_settings.h"
 #include "input/key_bindings.h"
+#include "tests/common/quiet_host.h"
 
 namespace tamarind::input {
 namespace {
 
 using core::Segment;
 
-class QuietHost final : public core::DeviceHost {
-public:
-    void Snd_Play(core::Sample) override {}
-    void write_integer_setting(std::string_view, std::int32_t) override {}
-    core::LocalTime local_time() override { return {}; }
-    int random_0_to_3() override { return 0; }
-};
+using tamarind::testing::QuietHost;
 
 constexpr Segment kPressed[] = {Segment::btn_game_a_down, Segment::btn_game_b_down,
                                 Segment::btn_time_down, Segment::btn_left_down,

@@ -8,6 +8,7 @@
 #include "core/device.h"
 #include "fake_settings.h"
 #include "input/key_bindings.h"
+#include "tests/common/quiet_host.h"
 
 namespace tamarind::input {
 namespace {
@@ -123,13 +124,7 @@ TEST(QtKeyEvent, StrokesSkipRepeatedReleasesAndOtherEvents) {
     EXPECT_EQ(stroke(event(QEvent::KeyPress, {Qt::Key_F2, Qt::NoModifier, 68})), std::nullopt);
 }
 
-class QuietHost final : public core::DeviceHost {
-public:
-    void Snd_Play(core::Sample) override {}
-    void write_integer_setting(std::string_view, std::int32_t) override {}
-    core::LocalTime local_time() override { return {}; }
-    int random_0_to_3() override { return 0; }
-};
+using tamarind::testing::QuietHost;
 
 // Holding '1': the platform sends release+press pairs marked as repeats,
 // then one plain release when the key is let go.
