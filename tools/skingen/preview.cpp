@@ -274,7 +274,7 @@ std::optional<QImage> render_preview(const QString& run_folder, const QString& s
     {
         QPainter p(&canvas);
         for (const StackEntry& entry : kStackOrder) {
-            const std::string name(entry.name);
+            const std::string name(skin::skin_element_name(entry.skin_number));
             if (visible(name)) draw_element(p, elements[name], entry.transparent, offset);
         }
     }

@@ -1,0 +1,169 @@
+#include "skin/gfx_init.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "skin/ini_file.h"
+#include "skin/picture.h"
+#include "skin/skin_config.h"
+#include "skin/skin_paths.h"
+
+namespace tamarind::skin {
+
+namespace {
+
+using Status = LayoutOutcome::Status;
+
+// Above any real screen, and far below what a window system or a backing
+// store could take: a face of two billion pixels a side must not reach
+// the window.
+constexpr int kMaxClientSide = 16384;
+
+// Element coordinates and sizes are kept within this, so that no rectangle
+// arithmetic (here, in Qt or in the window) can overflow, whatever numbers
+// Config.ini holds; nothing that far out is ever on a screen.
+constexpr std::int64_t kMaxCoordinate = 1 << 24;
+
+int clamp_coordinate(std::int64_t value) {
+    return static_cast<int>(std::clamp(value, -kMaxCoordinate, kMaxCoordinate));
+}
+
+int clamp_size(std::int32_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, kMaxCoordinate));
+}
+
+void set_client(Face& face, int width, int height) {
+    face.client =
+        QSize(std::clamp(width, 0, kMaxClientSide), std::clamp(height, 0, kMaxClientSide));
+    face.backdrop.rect = QRect(QPoint(0, 0), face.client);
+}
+
+QColor to_qcolor(Colour colour) {
+    return QColor(colour.red(), colour.green(), colour.blue());
+}
+
+// A given offset, or the centring one: the difference halved, truncated
+// toward zero as integer division does.
+int offset_for(std::optional<std::int32_t> given, int screen_side, int face_side) {
+    if (given) return *given;
+    return (screen_side - face_side) / 2;
+}
+
+LayoutOutcome failed(LayoutOutcome outcome, std::string message) {
+    outcome.status = Status::Failed;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+void lay_out_menu_buttons(Face& face, bool fullscreen) {
+    face.menu_background.visible = fullscreen;
+    face.menu_top.visible = fullscreen;
+    face.menu_background.rect = QRect(0, 0, 36, 32);
+    face.menu_top.rect.moveTo(0, 0);
+}
+
+}  // namespace
+
+LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
+    LayoutOutcome outcome;
+
+    if (!file_exists(request.config_file)) {
+        outcome.status = Status::ConfigMissing;
+        outcome.message = std::string(kConfigMissingMessage);
+        lay_out_menu_buttons(face, request.fullscreen);
+        return outcome;
+    }
+
+    const SkinConfig config = SkinConfig::read(IniFile::load(request.config_file));
+    const std::string& skin_dir = config.common.SkinDir;
+
+    set_client(face, face.client.width(), config.common.GameHeight);
+    set_client(face, config.common.GameWidth, face.client.height());
+
+    int offset_x = 0;
+    int offset_y = 0;
+    if (request.fullscreen) {
+        const Fullscreen& fs = config.fullscreen;
+
+        if (fs.BackdropFile.names_picture()) {
+            if (auto file = resolve_existing_file(fs.BackdropDir, fs.BackdropFile.text)) {
+                auto picture = load_picture(*file, face.backdrop.transparent);
+                if (!picture) return failed(std::move(outcome), picture.error().message);
+                face.backdrop.picture = *picture;
+                face.backdrop_stretch = fs.BackdropStretch;
+                face.backdrop.visible = true;
+            }
+        }
+
+        const auto background = fs.BgColor.colour();
+        if (!background) return failed(std::move(outcome), background.error().message);
+        face.background = to_qcolor(*background);
+        face.see_through = false;
+
+        offset_x = offset_for(fs.GameOffsetX, request.screen.width(), face.client.width());
+        offset_y = offset_for(fs.GameOffsetY, request.screen.height(), face.client.height());
+
+        set_client(face, request.screen.width(), face.client.height());
+        set_client(face, face.client.width(), request.screen.height());
+
+        if (fs.LogoFile.names_picture()) {
+            if (auto file = resolve_existing_file(fs.BackdropDir, fs.LogoFile.text)) {
+                auto picture = load_picture(*file, face.logo.transparent);
+                if (!picture) return failed(std::move(outcome), picture.error().message);
+                face.logo.picture = *picture;
+                face.logo.rect.setSize(picture->image.size());
+                face.logo.visible = true;
+                const int right = face.client.width() - face.logo.rect.width();
+                const int bottom = face.client.height() - face.logo.rect.height();
+                switch (fs.LogoPosition) {
+                    case 0:
+                        face.logo.rect.moveTo(0, 0);
+                        break;
+                    case 1:
+                        face.logo.rect.moveTo(right, 0);
+                        break;
+                    case 2:
+                        face.logo.rect.moveTo(0, bottom);
+                        break;
+                    case 3:
+                        face.logo.rect.moveTo(right, bottom);
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+    } else {
+        const auto background = config.video_mode.TranspColor.colour();
+        if (!background) return failed(std::move(outcome), background.error().message);
+        face.background = to_qcolor(*background);
+        face.see_through_colour = to_qcolor(*background);
+        face.see_through = true;
+        face.backdrop.visible = false;
+        face.logo.visible = false;
+    }
+
+    for (int n = 1; n <= kSkinElementCount; ++n) {
+        const Image& section = config.image(n);
+        Element& element = face.image(n);
+        if (section.Filename.names_picture()) {
+            if (auto file = resolve_existing_file(skin_dir, section.Filename.text)) {
+                auto picture = load_picture(*file, element.transparent);
+                if (!picture) return failed(std::move(outcome), picture.error().message);
+                element.picture = *picture;
+            } else {
+                element.picture = placeholder_picture(element.transparent);
+            }
+            outcome.pictures_given.push_back(n);
+        }
+        // A negative size is an empty element, not a mirrored one.
+        element.rect = QRect(clamp_coordinate(std::int64_t{section.Left} + offset_x),
+                             clamp_coordinate(std::int64_t{section.Top} + offset_y),
+                             clamp_size(section.Width), clamp_size(section.Height));
+    }
+
+    lay_out_menu_buttons(face, request.fullscreen);
+    return outcome;
+}
+
+}  // namespace tamarind::skin

@@ -1,0 +1,124 @@
+#include "skin/picture.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace tamarind::skin {
+
+namespace {
+
+struct Decoder {
+    const char* format;
+    PictureKind kind;
+};
+
+std::optional<Decoder> decoder_for(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".bmp") return Decoder{"bmp", PictureKind::Bitmap};
+    if (ext == ".png") return Decoder{"png", PictureKind::Png};
+    if (ext == ".jpg" || ext == ".jpeg") return Decoder{"jpeg", PictureKind::Jpeg};
+    if (ext == ".ico") return Decoder{"ico", PictureKind::Icon};
+    return std::nullopt;
+}
+
+Error load_error(const std::filesystem::path& file, const std::string& why) {
+    return Error{"Cannot load '" + file.string() + "': " + why};
+}
+
+bool within_limits(QSize size) {
+    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide &&
+           qint64{size.width()} * size.height() <= kMaxPicturePixels;
+}
+
+// Bitmaps are drawn opaque whatever alpha a 32-bit file carries; in a
+// transparent element the colour of the bottom-left pixel is left out.
+// Every pixel ends up either opaque or zero, so the result is valid as
+// premultiplied data without another conversion.
+QImage bitmap_image(const QImage& decoded, bool transparent) {
+    QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] |= 0xff000000u;
+    }
+    if (transparent && width > 0 && height > 0) {
+        const QRgb key = image.pixel(0, height - 1);
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                if (line[x] == key) line[x] = 0;
+            }
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+}  // namespace
+
+Result<Picture> load_picture(const std::filesystem::path& file, bool transparent) {
+    const std::optional<Decoder> decoder = decoder_for(file);
+    if (!decoder) return load_error(file, "no decoder for this picture format");
+
+    // The allocation limit is the decoders' own guard; the size check below
+    // turns an oversized header into a clear message before any decoding.
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
+    QImageReader reader(QFile::decodeName(file.c_str()), decoder->format);
+    reader.setDecideFormatFromContent(false);
+
+    const QSize size = reader.size();
+    if (size.isValid() && !within_limits(size)) {
+        return load_error(file, "the picture is " + std::to_string(size.width()) + " x " +
+                                    std::to_string(size.height()) +
+                                    " pixels, more than this program accepts");
+    }
+
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull()) {
+        return load_error(file, reader.errorString().toStdString());
+    }
+    if (!within_limits(decoded.size())) {
+        return load_error(file, "the picture is larger than this program accepts");
+    }
+
+    Picture picture;
+    picture.kind = decoder->kind;
+    switch (decoder->kind) {
+        case PictureKind::Bitmap:
+            picture.image = bitmap_image(decoded, transparent);
+            break;
+        case PictureKind::Jpeg:
+            // No alpha and lossy colours: always drawn opaque, never keyed.
+            picture.image = decoded.convertToFormat(QImage::Format_RGB32)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            break;
+        case PictureKind::Png:
+        case PictureKind::Icon:
+            // Their own transparency (alpha, tRNS colour, icon mask) decides.
+            picture.image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            break;
+    }
+    return picture;
+}
+
+Picture placeholder_picture(bool transparent) {
+    QImage image(10, 10, QImage::Format_ARGB32);
+    image.fill(qRgb(255, 0, 0));
+    const QRgb black = qRgb(0, 0, 0);
+    for (int i = 0; i < 10; ++i) {
+        image.setPixel(i, 0, black);
+        image.setPixel(i, 9, black);
+        image.setPixel(0, i, black);
+        image.setPixel(9, i, black);
+    }
+    return Picture{bitmap_image(image, transparent), PictureKind::Bitmap};
+}
+
+}  // namespace tamarind::skin

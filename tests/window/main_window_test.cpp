@@ -1,0 +1,247 @@
+// The face widget under the offscreen platform: layout, shape, painting,
+// pointer routing, drag, hints and the keyboard.
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "input/integer_settings.h"
+#include "skin/skin_paths.h"
+#include "tests/common/quiet_host.h"
+#include "tests/common/temp_dir.h"
+#include "window/device_clock.h"
+#include "window/main_window.h"
+
+namespace tamarind::window {
+namespace {
+
+using core::Segment;
+
+class DefaultSettings final : public input::IntegerSettings {
+public:
+    int read_integer(std::string_view, int def) override { return def; }
+    void write_integer(std::string_view, int) override {}
+};
+
+// A window on the shipped skin, laid out windowed, its clock not started.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : m_cwd(TAMARIND_APP_DIR) {
+        keys.set_up(settings);
+        window.update_hints();
+    }
+
+    void lay_out(bool fullscreen, QSize screen = {1920, 1080}) {
+        window.set_fullscreen(fullscreen);
+        const auto outcome = window.lay_out(
+            skin::config_path_for(std::filesystem::path(TAMARIND_APP_DIR) / "x"), screen);
+        ASSERT_EQ(outcome.status, skin::LayoutOutcome::Status::Done) << outcome.message;
+    }
+
+    QPoint centre_of(int skin_number) const {
+        return window.face().image(skin_number).rect.center();
+    }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(window.mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&window, &e);
+    }
+    void key(QEvent::Type type, Qt::Key k) {
+        QKeyEvent e(type, k, Qt::NoModifier);
+        QApplication::sendEvent(&window, &e);
+    }
+
+    tamarind::testing::ScopedCurrentDir m_cwd;
+    tamarind::testing::QuietHost host;
+    core::Device device{host};
+    DefaultSettings settings;
+    input::KeyBindings keys;
+    MainWindow window{device, keys};
+};
+
+constexpr int kBody = 1, kGlass = 2, kGameADown = 3, kGameATop = 4, kSetTop = 9;
+
+TEST_F(MainWindowTest, WindowedFaceIsShapedBySeeThroughColour) {
+    lay_out(false);
+    EXPECT_EQ(window.size(), QSize(564, 372));
+    const QRegion& shape = window.shape();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));  // the rounded corner is see-through
+    EXPECT_TRUE(shape.contains(QPoint(282, 186)));
+    EXPECT_FALSE(window.mask().isEmpty());
+}
+
+TEST_F(MainWindowTest, FullscreenCoversTheScreen) {
+    lay_out(true, {1024, 768});
+    EXPECT_EQ(window.size(), QSize(1024, 768));
+    EXPECT_TRUE(window.mask().isEmpty());
+    EXPECT_EQ(window.face().image(kBody).rect.topLeft(), QPoint(230, 198));
+    // Back to windowed: the shape comes back.
+    lay_out(false);
+    EXPECT_EQ(window.size(), QSize(564, 372));
+    EXPECT_FALSE(window.mask().isEmpty());
+}
+
+TEST_F(MainWindowTest, PaintsWhatTheDeviceShows) {
+    lay_out(false);
+    const QRect bell = window.face().image(35).rect;  // im_panel_bell
+    const QImage before = window.grab().toImage();
+    device.start();
+    window.device_changed();
+    const QImage after = window.grab().toImage();
+    int differing = 0;
+    for (int y = bell.top(); y <= bell.bottom(); ++y) {
+        for (int x = bell.left(); x <= bell.right(); ++x) {
+            differing += before.pixel(x, y) != after.pixel(x, y);
+        }
+    }
+    EXPECT_GT(differing, 4) << "the bell shows in the power-on picture";
+}
+
+TEST_F(MainWindowTest, ButtonsPressAndReleaseWhereverThePointerGoes) {
+    lay_out(false);
+    mouse(QEvent::MouseButtonPress, centre_of(kGameATop), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(device.state().Inp_Game_A_Held);
+    EXPECT_TRUE(device.display().visible(Segment::btn_game_a_down));
+    mouse(QEvent::MouseMove, {-200, 900}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {-200, 900}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(device.state().Inp_Game_A_Held);
+    EXPECT_FALSE(device.display().visible(Segment::btn_game_a_down));
+
+    // The right button sends nothing.
+    mouse(QEvent::MouseButtonPress, centre_of(kGameATop), Qt::RightButton, Qt::RightButton);
+    EXPECT_FALSE(device.state().Inp_Game_A_Held);
+    mouse(QEvent::MouseButtonRelease, centre_of(kGameATop), Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(device.display().visible(Segment::btn_game_a_down));
+}
+
+TEST_F(MainWindowTest, TheScreenGlassTakesPressesOverSegments) {
+    lay_out(false);
+    device.start();
+    window.device_changed();
+    // A hero lies under the glass: a press there drags, it presses nothing.
+    const QPoint hero = centre_of(49);
+    ASSERT_TRUE(window.face().image(kGlass).rect.contains(hero));
+    window.move(100, 100);
+    mouse(QEvent::MouseButtonPress, hero, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, hero + QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, hero + QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(105, 105));
+}
+
+TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindowByThePointer) {
+    lay_out(false);
+    window.move(300, 200);
+    const QPoint grab(10, window.face().image(kBody).rect.center().y());
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    // Offscreen, the widget moves at once, so each motion carries only its own step.
+    mouse(QEvent::MouseMove, grab + QPoint(30, 5), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(20, 15), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(20, 15), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(350, 220));
+
+    // SET drags too and presses nothing; in fullscreen nothing drags.
+    mouse(QEvent::MouseButtonPress, centre_of(kSetTop), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, centre_of(kSetTop) + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre_of(kSetTop), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(351, 220));
+    EXPECT_FALSE(device.state().Inp_Time_Dir_Held);
+
+    lay_out(true, {1024, 768});
+    window.move(0, 0);
+    const QPoint body = centre_of(kBody);
+    mouse(QEvent::MouseButtonPress, body, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, body + QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, body + QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    mouse(QEvent::MouseButtonPress, centre_of(kGameATop), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(device.state().Inp_Game_A_Held);
+}
+
+TEST_F(MainWindowTest, HintsNameTheBoundKeys) {
+    EXPECT_EQ(window.hint_of(kGameATop).toStdString(),
+              "click or press '1' to start game A (hold to view highscore)");
+    EXPECT_EQ(window.hint_of(13).toStdString(), "click or press 'right arrow' key");
+    EXPECT_EQ(window.hint_of(kSetTop).toStdString(), "button disabled");
+    EXPECT_TRUE(window.hint_of(kBody).isEmpty());
+    EXPECT_TRUE(window.hint_of(kGameADown).isEmpty());
+}
+
+TEST_F(MainWindowTest, KeysDriveTheDeviceAndLosingFocusReleasesThem) {
+    lay_out(false);
+    device.start();
+    key(QEvent::KeyPress, Qt::Key_1);
+    EXPECT_TRUE(device.state().Inp_Game_A_Held);
+    EXPECT_EQ(device.state().Gam_Mode, core::Mode_Time_1);
+    key(QEvent::KeyPress, Qt::Key_Q);  // bound to nothing
+    mouse(QEvent::MouseButtonPress, centre_of(13), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(device.display().visible(Segment::btn_right_down));
+
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&window, &out);
+    EXPECT_FALSE(device.state().Inp_Game_A_Held);
+    EXPECT_FALSE(device.display().visible(Segment::btn_game_a_down));
+    EXPECT_FALSE(device.display().visible(Segment::btn_right_down));
+    EXPECT_FALSE(device.state().Inp_Time_Dir_Held);
+}
+
+TEST_F(MainWindowTest, TheClockRunsTheDeviceInRealTime) {
+    lay_out(false);
+    device.start();
+    key(QEvent::KeyPress, Qt::Key_3);  // TIME: the time of day
+    key(QEvent::KeyRelease, Qt::Key_3);
+    window.clock().start();
+    // The colon blinks: lit 1 ms after entering, dark 500 ms later.
+    QTRY_VERIFY_WITH_TIMEOUT(device.display().visible(Segment::im_panel_time_colon), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!device.display().visible(Segment::im_panel_time_colon), 5000);
+    EXPECT_GE(device.now(), 500);
+}
+
+// A skin of two missing pictures: one in a transparent element, one in an
+// opaque button.
+TEST(MainWindowPlaceholder, ShowsRedSquaresForMissingPictures) {
+    tamarind::testing::TempDir dir;
+    dir.write("Config.ini",
+              "[Common]\nGameWidth=100\nGameHeight=50\nSkinDir=pics\\\n"
+              "[VideoMode]\nTranspColor=$00FF00FF\n"
+              "[Image1]\nFilename=gone.bmp\nLeft=10\nTop=10\nWidth=20\nHeight=20\n"
+              "[Image4]\nFilename=gone.bmp\nLeft=50\nTop=10\nWidth=20\nHeight=20\n");
+    tamarind::testing::ScopedCurrentDir cwd(dir.path());
+    tamarind::testing::QuietHost host;
+    core::Device device(host);
+    input::KeyBindings keys;
+    MainWindow window(device, keys);
+    const auto outcome = window.lay_out(dir.path() / "Config.ini", {800, 600});
+    ASSERT_EQ(outcome.status, skin::LayoutOutcome::Status::Done) << outcome.message;
+    const QImage face = window.grab().toImage();
+    const QRgb magenta = qRgb(255, 0, 255), red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
+    EXPECT_EQ(face.pixel(10, 10), magenta);  // the ring is the key colour: left out
+    EXPECT_EQ(face.pixel(11, 11), red);
+    EXPECT_EQ(face.pixel(18, 18), red);
+    EXPECT_EQ(face.pixel(19, 19), magenta);
+    EXPECT_EQ(face.pixel(50, 10), black);  // opaque: the whole ring shows
+    EXPECT_EQ(face.pixel(51, 11), red);
+    EXPECT_EQ(face.pixel(59, 19), black);
+    EXPECT_FALSE(window.shape().contains(QPoint(10, 10)));
+    EXPECT_TRUE(window.shape().contains(QPoint(11, 11)));
+}
+
+}  // namespace
+}  // namespace tamarind::window
+
+// Widgets need the application for the whole run, and it must go before
+// the program's static objects do.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,56 @@
+#include "window/device_clock.h"
+
+#include <algorithm>
+
+namespace tamarind::window {
+
+DeviceClock::DeviceClock(core::Device& device, std::function<void()> after_expiries,
+                         QObject* parent)
+    : QObject(parent), m_device(device), m_after_expiries(std::move(after_expiries)) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &DeviceClock::on_timeout);
+}
+
+void DeviceClock::start() {
+    m_origin = Clock::now() - std::chrono::milliseconds(m_device.now());
+    m_running = true;
+    reschedule();
+}
+
+std::int64_t DeviceClock::virtual_now() const {
+    if (!m_running) return m_device.now();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_origin);
+    return std::max<std::int64_t>(elapsed.count(), m_device.now());
+}
+
+void DeviceClock::catch_up() {
+    if (!m_running) return;
+    if (m_device.advance_to(virtual_now()) > 0 && m_after_expiries) m_after_expiries();
+}
+
+void DeviceClock::reschedule() {
+    if (!m_running) return;
+    const auto due = m_device.next_due();
+    if (!due) {
+        m_timer.stop();
+        return;
+    }
+    m_aimed_at = *due;
+    const auto wake = m_origin + std::chrono::milliseconds(*due);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
+    m_timer.start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1'000'000'000)));
+}
+
+void DeviceClock::on_timeout() {
+    if (m_probe) {
+        const std::chrono::duration<double, std::milli> late =
+            Clock::now() - (m_origin + std::chrono::milliseconds(m_aimed_at));
+        m_probe(m_aimed_at, late.count());
+    }
+    catch_up();
+    reschedule();
+}
+
+}  // namespace tamarind::window

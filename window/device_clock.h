@@ -1,0 +1,62 @@
+#pragma once
+
+// Drives the device's virtual clock from real time with one precise timer
+// set to the next due expiry. Virtual millisecond t is real time origin + t
+// on the steady clock, so a periodic device timer's k-th expiry is aimed at
+// exactly s + k*i and late wake-ups never accumulate. Nothing polls: with no
+// device timer running, no platform timer runs either.
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "core/device.h"
+
+namespace tamarind::window {
+
+class DeviceClock final : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `after_expiries` runs after every batch of expiries (the window
+    // repaints what they changed).
+    DeviceClock(core::Device& device, std::function<void()> after_expiries,
+                QObject* parent = nullptr);
+
+    // Binds the device's present virtual time to now and starts following it.
+    void start();
+    bool running() const { return m_running; }
+
+    // Brings the device up to now (running what fell due) before a button
+    // event, so that timers the event starts count from the real moment.
+    void catch_up();
+    // Aims the platform timer at the device's next due expiry; call after
+    // anything that may have started or stopped a device timer.
+    void reschedule();
+
+    // The virtual time that corresponds to now.
+    std::int64_t virtual_now() const;
+
+    // For measurements: called at each wake-up with the due time it was set
+    // for and how late it came, in milliseconds.
+    using Probe = std::function<void(std::int64_t due, double late_ms)>;
+    void set_probe(Probe probe) { m_probe = std::move(probe); }
+
+private:
+    void on_timeout();
+
+    core::Device& m_device;
+    std::function<void()> m_after_expiries;
+    QTimer m_timer;
+    Clock::time_point m_origin;
+    std::int64_t m_aimed_at = 0;
+    bool m_running = false;
+    Probe m_probe;
+};
+
+}  // namespace tamarind::window

@@ -1,0 +1,98 @@
+#include "window/face_painter.h"
+
+#include <QPainter>
+
+#include "skin/skin_elements.h"
+
+namespace tamarind::window {
+
+namespace {
+
+constexpr int kFirstDigitPosition = skin_number_of(core::Segment::im_panel_digit_pos_1);
+constexpr int kFirstNumber = skin_number_of(core::Segment::im_panel_number_0);
+constexpr int kBody = 1;  // im_background: at the bottom of the stack, never a segment
+
+const QImage* image_of(const skin::Element& e) {
+    return e.picture ? &e.picture->image : nullptr;
+}
+
+void paint_element(QPainter& painter, const QRect& area, const skin::Element& e,
+                   const QImage* image) {
+    if (!image) return;
+    const QRect clip = e.rect & area;
+    if (clip.isEmpty()) return;
+    // At its own size from the element's corner, cut to the element.
+    const QRect source = clip.translated(-e.rect.topLeft()) & image->rect();
+    if (source.isEmpty()) return;
+    painter.drawImage(e.rect.topLeft() + source.topLeft(), *image, source);
+}
+
+}  // namespace
+
+bool FacePainter::shown(int n, const skin::Face& face, const core::Display& display) {
+    if (const auto segment = skin::skin_element_segment(n)) return display.visible(*segment);
+    return face.image(n).visible;
+}
+
+const QImage* FacePainter::picture_of(int n, const skin::Face& face, const core::Display& display) {
+    const int position = n - kFirstDigitPosition + 1;
+    if (position < 1 || position > 4) return image_of(face.image(n));
+    const core::DigitContent& digit = display.digit(position);
+    switch (digit.kind) {
+        case core::DigitContent::Kind::Blank:
+            return nullptr;
+        case core::DigitContent::Kind::Digit:
+            return image_of(face.image(kFirstNumber + digit.digit));
+        case core::DigitContent::Kind::SkinPicture:
+            return image_of(face.image(n));
+    }
+    return nullptr;
+}
+
+void FacePainter::paint_backdrop(QPainter& painter, const skin::Face& face) {
+    const skin::Element& backdrop = face.backdrop;
+    if (!backdrop.visible || !backdrop.picture) return;
+    const QImage& image = backdrop.picture->image;
+    if (face.backdrop_stretch) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), face.client), image);
+        return;
+    }
+    // Centred at its own size; a larger picture is cut evenly on both sides.
+    painter.drawImage(QPoint((face.client.width() - image.width()) / 2,
+                             (face.client.height() - image.height()) / 2),
+                      image);
+}
+
+void FacePainter::prepare(const skin::Face& face) {
+    m_base = QImage(face.client, QImage::Format_RGB32);
+    if (m_base.isNull()) return;
+    m_base.fill(face.background);
+    QPainter painter(&m_base);
+    paint_backdrop(painter, face);
+    const QRect all(QPoint(0, 0), face.client);
+    if (face.logo.visible) paint_element(painter, all, face.logo, image_of(face.logo));
+    const skin::Element& body = face.image(kBody);
+    if (body.visible) paint_element(painter, all, body, image_of(body));
+}
+
+void FacePainter::paint(QPainter& painter, const QRect& area, const skin::Face& face,
+                        const core::Display& display) const {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (m_base.size() == face.client) {
+        painter.drawImage(area.topLeft(), m_base, area);
+    } else {
+        painter.fillRect(area, face.background);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const skin::StackEntry& entry : skin::kStackOrder) {
+        if (entry.skin_number == kBody || !shown(entry.skin_number, face, display)) continue;
+        const skin::Element& e = face.image(entry.skin_number);
+        paint_element(painter, area, e, picture_of(entry.skin_number, face, display));
+    }
+    for (const skin::Element* e : {&face.menu_background, &face.menu_top}) {
+        if (e->visible) paint_element(painter, area, *e, image_of(*e));
+    }
+}
+
+}  // namespace tamarind::window

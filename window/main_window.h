@@ -1,0 +1,98 @@
+#pragma once
+
+// The device face: one frameless top-level widget that paints the skin's
+// element stack itself, takes the keyboard and the pointer, and in windowed
+// mode is shaped by the skin's see-through colour.
+
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <bitset>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/device.h"
+#include "input/key_bindings.h"
+#include "skin/face.h"
+#include "skin/gfx_init.h"
+#include "window/face_painter.h"
+
+namespace tamarind::window {
+
+class DeviceClock;
+
+class MainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow(core::Device& device, const input::KeyBindings& keys, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Vid_Fullscreen: read by the layout, the pointer and the game menu.
+    bool fullscreen() const { return m_fullscreen; }
+    void set_fullscreen(bool on) { m_fullscreen = on; }
+
+    // Runs Gfx_Init_Game for the current display mode on the primary screen
+    // (or `screen` when given) and applies the result: size, colours, mask,
+    // digit pictures. The caller reports a failure or a missing Config.ini.
+    skin::LayoutOutcome lay_out(const std::filesystem::path& config_file, QSize screen = {});
+
+    // Centres the window on the primary screen (in fullscreen: (0, 0)).
+    void centre_on_screen();
+
+    // Rebuilds the button hints from the key bindings.
+    void update_hints();
+
+    // Repaints what the device changed and re-aims the device clock; called
+    // after every device event.
+    void device_changed();
+
+    const skin::Face& face() const { return m_face; }
+    DeviceClock& clock() { return *m_clock; }
+    // The windowed shape (the whole client area in fullscreen), recomputed
+    // by each layout and when a segment that sticks out of the face changes.
+    const QRegion& shape() const { return m_shape; }
+    void update_shape();
+    const QString& hint_of(int skin_number) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void key_event(QKeyEvent* event);
+    void press_button(core::Button button, bool down);
+    void release_held();
+    void update_cursor(QPoint point);
+    bool windowed() const { return !m_fullscreen; }
+
+    core::Device& m_device;
+    const input::KeyBindings& m_keys;
+    skin::Face m_face;
+    FacePainter m_painter;
+    bool m_fullscreen = false;
+    const bool m_wayland;  // no shaped or self-placed windows there
+    std::unique_ptr<DeviceClock> m_clock;
+
+    QRegion m_shape;
+    std::bitset<86> m_shape_sensitive;  // by skin number: showing it may change the shape
+    std::array<QString, 6> m_hints;
+
+    int m_captured = 0;                            // element holding the pointer
+    std::optional<core::Button> m_pointer_button;  // pressed with the pointer
+    std::array<bool, 5> m_key_held{};              // pressed with a key, by Button
+    QPoint m_drag;                                 // Inp_Drag_X, Inp_Drag_Y
+};
+
+}  // namespace tamarind::window
