@@ -39,7 +39,9 @@ void DeviceClock::reschedule() {
     }
     m_aimed_at = *due;
     const auto wake = m_origin + std::chrono::milliseconds(*due);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
+    // To the nearest millisecond: the platform timer counts whole ones, and
+    // rounding keeps the error within half of one either way.
+    const auto wait = std::chrono::round<std::chrono::milliseconds>(wake - Clock::now());
     m_timer.start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1'000'000'000)));
 }
 
@@ -49,7 +51,11 @@ void DeviceClock::on_timeout() {
             Clock::now() - (m_origin + std::chrono::milliseconds(m_aimed_at));
         m_probe(m_aimed_at, late.count());
     }
-    catch_up();
+    // Woken for m_aimed_at: that expiry is due now, even when rounding woke
+    // us a fraction of a millisecond before it.
+    if (m_device.advance_to(std::max(virtual_now(), m_aimed_at)) > 0 && m_after_expiries) {
+        m_after_expiries();
+    }
     reschedule();
 }
 

@@ -43,7 +43,7 @@ public:
     std::int64_t virtual_now() const;
 
     // For measurements: called at each wake-up with the due time it was set
-    // for and how late it came, in milliseconds.
+    // for and how late it came, in milliseconds (negative: early).
     using Probe = std::function<void(std::int64_t due, double late_ms)>;
     void set_probe(Probe probe) { m_probe = std::move(probe); }
 

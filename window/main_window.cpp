@@ -83,11 +83,19 @@ const QString& MainWindow::hint_of(int skin_number) const {
 
 void MainWindow::device_changed() {
     bool reshape = false;
+    QRegion dirty;
     core::for_each_segment(m_device.display().take_changes(), [&](core::Segment s) {
         const int n = skin_number_of(s);
-        update(m_face.image(n).rect);
+        dirty += m_face.image(n).rect;
         reshape |= m_shape_sensitive.test(static_cast<std::size_t>(n));
     });
+    // A mode change touches dozens of segments; one rectangle around them
+    // paints faster than a region of dozens.
+    if (dirty.rectCount() > 8) {
+        update(dirty.boundingRect());
+    } else if (!dirty.isEmpty()) {
+        update(dirty);
+    }
     if (reshape) update_shape();
     m_clock->reschedule();
 }
