@@ -159,11 +159,14 @@ void timing(int seconds) {
     QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
 
-    std::printf(
-        "device timer expiries: %zu wake-ups, late by median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-        late.size(), percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0));
+    std::vector<double> error;
+    for (double l : late) error.push_back(std::abs(l));
+    std::printf("device timer expiries: %zu wake-ups, error median %.3f ms, p99 %.3f ms, "
+                "max %.3f ms\n",
+                error.size(), percentile(error, 0.5), percentile(error, 0.99),
+                percentile(error, 1.0));
     if (step_late.size() >= 100) {
-        std::printf("game steps: %zu; the 100th was %.3f ms late, the last %.3f ms (no drift)\n",
+        std::printf("game steps: %zu; the 100th was %+.3f ms off its due time, the last %+.3f ms\n",
                     step_late.size(), step_late[99], step_late.back());
     }
     std::printf("key press to painted frame: %zu presses, median %.3f ms, p99 %.3f ms\n",
