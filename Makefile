@@ -1,5 +1,6 @@
 # The two commands a newcomer needs:
 #   make run    builds the program and runs it with the shipped skin
+#               (make demo plays the scripted demonstration headless)
 #   make test   builds everything and runs every test
 # Both first install what is missing from Debian's packages.
 #
@@ -12,7 +13,7 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
 CMAKE_FLAGS = -G Ninja -DTAMARIND_WERROR=$(WERROR) -DTAMARIND_SANITIZE=$(SANITIZE)
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run demo test bench clean
 
 setup:
 	@bash tools/setup.sh
@@ -24,6 +25,9 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@cd $(BUILD)/app && ./tamarind
+
+demo: build
 	@cd $(BUILD)/app && ./tamarind-device < demo.script
 
 test: configure
@@ -32,7 +36,7 @@ test: configure
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target all tamarind_bench
-	@for b in $(BUILD)/bench/*; do echo "== $$b"; "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,120 @@
+#!/bin/bash
+# CPU use over a span of quiet running, under a private Xvfb server:
+#   tamarind windowed in the time-of-day mode (GAME A pressed once after
+#   the start), and a minimal Qt Widgets program with one 500 ms timer and
+#   a small repaint as the reference.
+# Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30).
+# The build writes this script as build/bench/cpu-idle with the paths below
+# filled in; by hand: cpu_idle.sh PROGRAM REFERENCE.
+
+set -u
+program=${1:-@TAMARIND_PROGRAM@}
+reference=${2:-@MINIMAL_QT_PROGRAM@}
+span=${CPU_IDLE_SECONDS:-30}
+
+say() { echo "cpu-idle: $*"; }
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { say "skipped: $tool is not installed"; exit 0; }
+done
+for binary in "$program" "$reference"; do
+    [ -x "$binary" ] || { say "skipped: $binary is not built"; exit 0; }
+done
+
+server=
+children=()
+scratch=$(mktemp -d)
+cleanup() {
+    for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    [ -n "$server" ] && { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The first free display from :90 that this server really holds.
+display=
+for n in $(seq 90 159); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    server=$!
+    for _ in $(seq 200); do
+        kill -0 "$server" 2>/dev/null || break
+        if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$server" ]; then
+            display=":$n"
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$display" ] && break
+    kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; server=
+done
+[ -n "$display" ] || { say "skipped: no Xvfb server could be started"; exit 0; }
+
+# Nanoseconds on the CPU of every thread of a process, from the scheduler's
+# statistics (ticks of /proc/PID/stat where those are missing).
+cpu_ns() {
+    local total=0 t
+    for t in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ <"$t" 2>/dev/null || continue
+        total=$((total + ns))
+    done
+    if [ "$total" -eq 0 ]; then
+        local fields
+        read -r -a fields < <(sed 's/.*) //' /proc/"$1"/stat)
+        total=$(( (fields[11] + fields[12]) * 1000000000 / $(getconf CLK_TCK) ))
+    fi
+    echo "$total"
+}
+main_ns() { read -r ns _ </proc/"$1"/task/"$1"/schedstat 2>/dev/null && echo "$ns" || echo 0; }
+switches() {
+    local total=0 t
+    for t in /proc/"$1"/task/*/status; do
+        total=$((total + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null || echo 0)))
+    done
+    echo "$total"
+}
+
+# Starts a program on the server and waits for its window; sets started.
+started=
+start() {
+    local dir=$1; shift
+    (cd "$dir" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" \
+        XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$@" >"$scratch/log" 2>&1) &
+    started=$!
+    children+=("$started")
+    for _ in $(seq 200); do
+        DISPLAY=$display xdotool search --onlyvisible --pid "$started" >/dev/null 2>&1 && return
+        sleep 0.05
+    done
+    say "no window of $* appeared"
+}
+
+measure() {
+    local name=$1 pid=$2
+    local t0 c0 m0 s0 t1 c1 m1 s1
+    t0=$(date +%s%N); c0=$(cpu_ns "$pid"); m0=$(main_ns "$pid"); s0=$(switches "$pid")
+    sleep "$span"
+    t1=$(date +%s%N); c1=$(cpu_ns "$pid"); m1=$(main_ns "$pid"); s1=$(switches "$pid")
+    if ! kill -0 "$pid" 2>/dev/null; then
+        say "$name: ended during the measurement; its output:"
+        cat "$scratch/log"
+        return
+    fi
+    awk -v n="$name" -v c=$((c1 - c0)) -v m=$((m1 - m0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) \
+        'BEGIN { printf "%-34s %7.3f %% of one core (main thread %.3f %%), %.1f wake-ups/s over %.0f s\n",
+                 n, 100 * c / t, 100 * m / t, s * 1e9 / t, t / 1e9 }'
+}
+
+mkdir -p "$scratch/config/Corvenna"
+printf '[General]\nFullscreenMode=0\n' >"$scratch/config/Corvenna/Tamarind50.conf"
+
+echo "CPU use while idle, Xvfb $display, $(nproc) cores, $span s each:"
+start "$(dirname "$program")" "$program"
+DISPLAY=$display xdotool key 1    # power-on picture -> time of day
+sleep 2
+measure "tamarind (time of day, windowed)" "$started"
+
+start "$scratch" "$reference"
+sleep 2
+measure "minimal Qt program (500 ms timer)" "$started"
+exit 0

@@ -1,0 +1,52 @@
+#include "shell/app_host.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <cstddef>
+
+#include "shell/settings_store.h"
+#include "sound/effects.h"
+
+namespace tamarind::shell {
+
+namespace {
+
+// The device numbers its samples in the sound layer's slot order.
+constexpr bool same_slot_order() {
+    for (std::size_t i = 0; i < sound::kSlotCount; ++i) {
+        const std::string_view file = sound::kSampleFiles[i];  // "Sound/<name>.wav"
+        if (file.substr(6, file.size() - 10) != core::kSampleNames[i]) return false;
+    }
+    return core::kSampleNames.size() == sound::kSlotCount;
+}
+static_assert(same_slot_order());
+
+}  // namespace
+
+AppHost::AppHost(sound::SoundEffects& sound, SettingsStore& store)
+    : m_sound(sound), m_store(store), m_random(clock_seed()) {}
+
+void AppHost::Snd_Play(core::Sample sample) {
+    m_sound.Snd_Play(static_cast<std::size_t>(sample));
+}
+
+void AppHost::write_integer_setting(std::string_view name, std::int32_t value) {
+    m_store.write_high_score(name, value);
+}
+
+core::LocalTime AppHost::local_time() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
+}
+
+int AppHost::random_0_to_3() {
+    return m_random.draw_0_to_3();
+}
+
+std::uint64_t AppHost::clock_seed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                      std::chrono::nanoseconds(1));
+}
+
+}  // namespace tamarind::shell

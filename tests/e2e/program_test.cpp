@@ -1,0 +1,355 @@
+// The real tamarind program on a private Xvfb server: started with a
+// temporary settings location, driven with xdotool, checked by the pixels
+// of screenshots. Element rectangles come from the shipped Config.ini.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "skin/ini_file.h"
+#include "skin/skin_config.h"
+#include "skin/skin_elements.h"
+#include "tests/common/temp_dir.h"
+#include "tests/e2e/x_session.h"
+
+namespace tamarind::e2e {
+namespace {
+
+const std::filesystem::path kProgram = TAMARIND_PROGRAM;
+const std::filesystem::path kAppDir = std::filesystem::path(TAMARIND_PROGRAM).parent_path();
+
+// Mean difference per colour channel of two screenshots inside `rect`.
+double difference(const QImage& a, const QImage& b, const QRect& rect) {
+    double sum = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * rect.width() * rect.height());
+}
+
+// A lit segment is the dark picture on the pale glass, an unlit one a faint
+// ghost of it: its pixels differ plainly from the power-on picture, where
+// every segment is lit.
+constexpr double kSame = 3.0;
+constexpr double kChanged = 12.0;
+
+class ProgramOnX : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<XServer>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override {
+        const skin::IniFile ini = skin::IniFile::load(kAppDir / "Config.ini");
+        ASSERT_TRUE(ini.was_read()) << "the run folder has no Config.ini";
+        m_skin = skin::SkinConfig::read(ini);
+    }
+
+    // Starts the program with these lines in its settings file.
+    void start(const std::string& settings, const std::filesystem::path& program = kProgram,
+               const std::filesystem::path& working_dir = kAppDir) {
+        m_config.write("Corvenna/Tamarind50.conf", "[General]\n" + settings);
+        SpawnOptions options;
+        options.env = child_environment();
+        options.working_dir = working_dir;
+        options.out_file = m_config.path() / "program.log";
+        m_program = std::make_unique<Process>(std::vector<std::string>{program.string()}, options);
+    }
+
+    std::vector<std::string> child_environment() const {
+        // Qt's and fontconfig's own allocations outlive the program under
+        // LeakSanitizer; the program's code is checked in-process elsewhere.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asan_options =
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+        return environment(
+            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "SDL_AUDIODRIVER",
+             "ASAN_OPTIONS"},
+            {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
+             "SDL_AUDIODRIVER=dummy", asan_options});
+    }
+
+    std::string log() const {
+        std::ifstream f(m_config.path() / "program.log");
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
+    Output xdotool(std::vector<std::string> args) const {
+        args.insert(args.begin(), "xdotool");
+        SpawnOptions options;
+        options.env = environment({"DISPLAY"}, {"DISPLAY=" + s_server->display()});
+        return run(std::move(args), options);
+    }
+
+    // The program's visible window, once it has one.
+    std::string find_window() {
+        const auto deadline = Clock::now() + 20s;
+        while (Clock::now() < deadline && m_program->running()) {
+            const Output r =
+                xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_program->pid())});
+            if (r.status == 0 && !r.out.empty()) return r.out.substr(0, r.out.find('\n'));
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "no window of the program appeared; its output:\n" << log();
+        return {};
+    }
+
+    QRect window_geometry(const std::string& window) const {
+        const Output r = xdotool({"getwindowgeometry", "--shell", window});
+        int x = 0, y = 0, w = 0, h = 0;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") x = value;
+            if (key == "Y") y = value;
+            if (key == "WIDTH") w = value;
+            if (key == "HEIGHT") h = value;
+        }
+        return QRect(x, y, w, h);
+    }
+
+    // Where the face's (0, 0) lies on the screen: the window's corner, in
+    // fullscreen moved by the centring offsets.
+    void locate_face(const QRect& window, bool fullscreen) {
+        m_face = window.topLeft();
+        if (fullscreen) {
+            m_face += QPoint((window.width() - m_skin.common.GameWidth) / 2,
+                             (window.height() - m_skin.common.GameHeight) / 2);
+        }
+    }
+
+    QRect rect_of(std::string_view name) const {
+        for (int n = 1; n <= skin::kSkinElementCount; ++n) {
+            if (skin::skin_element_name(n) == name) {
+                const skin::Image& image = m_skin.image(n);
+                return QRect(image.Left, image.Top, image.Width, image.Height).translated(m_face);
+            }
+        }
+        ADD_FAILURE() << "no element " << name;
+        return {};
+    }
+
+    double change(const QImage& a, const QImage& b, std::string_view name) const {
+        return difference(a, b, rect_of(name));
+    }
+
+    QImage shot() const { return screenshot(s_server->display()); }
+
+    // A screenshot once the program has painted its face: the body at the
+    // middle of the window is not the black of the empty screen.
+    QImage painted_face() const {
+        const QPoint middle = m_face + QPoint(m_skin.common.GameWidth / 2, 20);
+        const auto deadline = Clock::now() + 10s;
+        QImage image;
+        while (Clock::now() < deadline) {
+            image = shot();
+            if (!image.isNull() && image.pixel(middle) != qRgb(0, 0, 0)) {
+                // One more frame, so that no paint is half done.
+                std::this_thread::sleep_for(150ms);
+                return shot();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "the face was never painted";
+        return image;
+    }
+
+    static void settle() { std::this_thread::sleep_for(250ms); }
+
+    static std::unique_ptr<XServer> s_server;
+    testing::TempDir m_config;
+    skin::SkinConfig m_skin;
+    QPoint m_face;
+    std::unique_ptr<Process> m_program;
+};
+
+std::unique_ptr<XServer> ProgramOnX::s_server;
+
+TEST_F(ProgramOnX, WindowedPowerOnTimeOfDayAndGameA) {
+    start("FullscreenMode=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect geometry = window_geometry(window);
+    EXPECT_EQ(geometry.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
+    EXPECT_EQ(geometry.center(), QRect(0, 0, XServer::kWidth, XServer::kHeight).center());
+    locate_face(geometry, false);
+    const QImage power_on = painted_face();
+
+    // Held: the pressed picture, and the first press left the power-on picture.
+    ASSERT_EQ(xdotool({"keydown", "1"}).status, 0);
+    settle();
+    const QImage held = shot();
+    EXPECT_GT(change(power_on, held, "btn_game_a_down"), kChanged) << "pressed picture";
+    ASSERT_EQ(xdotool({"keyup", "1"}).status, 0);
+    settle();
+    const QImage time_of_day = shot();
+    EXPECT_LT(change(power_on, time_of_day, "btn_game_a_down"), kSame) << "raised again";
+
+    // Time 1: its indicator stays, game and hero segments go dark, and the
+    // tens of the minutes (0..5) can no longer show the power-on 8.
+    EXPECT_LT(change(power_on, time_of_day, "im_panel_time_1"), kSame);
+    for (std::string_view dark :
+         {"im_panel_game_a", "im_hero_01", "im_gate_2_down", "im_item_1_10"}) {
+        EXPECT_GT(change(power_on, time_of_day, dark), kChanged) << dark;
+    }
+    EXPECT_GT(change(power_on, time_of_day, "im_panel_digit_pos_3"), kChanged / 2);
+
+    // GAME A again: ready, then play. The first game step puts an item at
+    // the entry of lane 1, one level interval after the 3450 ms wait.
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    const auto pressed = Clock::now();
+    settle();
+    const QImage ready = shot();
+    EXPECT_LT(change(power_on, ready, "im_panel_game_a"), kSame);
+    EXPECT_LT(change(power_on, ready, "im_gate_2_down"), kSame);
+    EXPECT_GT(change(power_on, ready, "im_panel_time_1"), kChanged);
+    EXPECT_GT(change(power_on, ready, "im_item_1_10"), kChanged);
+
+    QImage playing;
+    bool item_entered = false;
+    while (!item_entered && Clock::now() - pressed < 8s) {
+        playing = shot();
+        item_entered = change(power_on, playing, "im_item_1_10") < kSame;
+    }
+    ASSERT_TRUE(item_entered) << "no game step came";
+    EXPECT_GE(Clock::now() - pressed, 3450ms);
+    EXPECT_LT(change(power_on, playing, "im_panel_game_a"), kSame);
+
+    // The hero comes in with RIGHT, steps on to 3 and back to 2 with LEFT;
+    // the one item on the field is far from both columns.
+    const auto hero_after = [&](const char* key) {
+        EXPECT_EQ(xdotool({"key", key}).status, 0);
+        settle();
+        return shot();
+    };
+    const QImage entered = hero_after("Right");
+    EXPECT_LT(change(power_on, entered, "im_hero_01"), kSame);
+    const QImage stepped = hero_after("Right");
+    EXPECT_GT(change(power_on, stepped, "im_hero_01"), kChanged);
+    EXPECT_LT(change(power_on, stepped, "im_hero_03"), kSame);
+    const QImage back = hero_after("Left");
+    EXPECT_GT(change(power_on, back, "im_hero_03"), kChanged);
+    EXPECT_LT(change(power_on, back, "im_hero_02"), kSame);
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+TEST_F(ProgramOnX, FullscreenByDefaultShowsThePressedPicture) {
+    start("");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect geometry = window_geometry(window);
+    EXPECT_EQ(geometry, QRect(0, 0, XServer::kWidth, XServer::kHeight));
+    locate_face(geometry, true);
+    const QImage power_on = painted_face();
+
+    ASSERT_EQ(xdotool({"keydown", "1"}).status, 0);
+    settle();
+    const QImage held = shot();
+    ASSERT_EQ(xdotool({"keyup", "1"}).status, 0);
+    settle();
+    const QImage released = shot();
+    EXPECT_GT(change(power_on, held, "btn_game_a_down"), kChanged);
+    EXPECT_LT(change(power_on, released, "btn_game_a_down"), kSame);
+    EXPECT_GT(change(power_on, released, "im_panel_game_a"), kChanged) << "time of day";
+}
+
+TEST_F(ProgramOnX, MissingConfigShowsTheMessageAndEnds) {
+    // The program alone in a folder: no Config.ini beside it.
+    testing::TempDir folder;
+    const std::filesystem::path copy = folder.path() / "tamarind";
+    std::filesystem::copy_file(kProgram, copy);
+    start("FullscreenMode=0\n", copy);
+    const std::string box = find_window();
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 1) << log();
+}
+
+TEST_F(ProgramOnX, MissingSoundFolderShowsTheMessageAndEnds) {
+    // Config.ini is found beside the program; Sound/ is not in the working folder.
+    testing::TempDir elsewhere;
+    start("FullscreenMode=0\n", kProgram, elsewhere.path());
+    const std::string box = find_window();
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(xdotool({"getwindowname", box}).out, "Error\n");
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 1) << log();
+    EXPECT_NE(log().find("Sound/Gameover.wav"), std::string::npos) << log();
+}
+
+TEST_F(ProgramOnX, UndecodablePictureIsReportedAndThePlayGoesOn) {
+    // Pictures and sounds resolve in the working folder: a copy of the
+    // skin with one picture spoilt.
+    testing::TempDir run;
+    std::filesystem::copy(kAppDir / "Graphics", run.path() / "Graphics",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(kAppDir / "Sound", run.path() / "Sound");
+    run.write("Graphics/Skin/im_background_screen_top.png", "not a picture");
+    start("FullscreenMode=0\n", kProgram, run.path());
+    const std::string box = find_window();
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+
+    const auto deadline = Clock::now() + 10s;
+    std::string face;
+    while (face.empty() && Clock::now() < deadline && m_program->running()) {
+        const std::string w = find_window();
+        if (!w.empty() && w != box) face = w;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(face.empty()) << log();
+    EXPECT_EQ(window_geometry(face).size(),
+              QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
+    EXPECT_TRUE(m_program->running());
+}
+
+// Without a display, and the two informational options.
+TEST(Program, CommandLineAndNoDisplay) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out_start;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "tamarind "},
+        {{"--help"}, 0, "usage: tamarind "},
+        {{}, 1, "tamarind: no display"},
+    };
+    for (const Case& c : cases) {
+        SpawnOptions options;
+        options.env = environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {});
+        options.out_file = ::testing::TempDir() + "/tamarind-e2e-" + std::to_string(getpid());
+        std::vector<std::string> argv{kProgram.string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Process p(argv, options);
+        EXPECT_EQ(p.wait_for_exit(10s), c.status);
+        std::ifstream f(options.out_file);
+        const std::string text(std::istreambuf_iterator<char>(f), {});
+        EXPECT_EQ(text.rfind(c.out_start, 0), 0u) << text;
+        std::filesystem::remove(options.out_file);
+    }
+}
+
+}  // namespace
+}  // namespace tamarind::e2e
