@@ -3,7 +3,9 @@
 #   tamarind windowed in the time-of-day mode (GAME A pressed once after
 #   the start), and a minimal Qt Widgets program with one 500 ms timer and
 #   a small repaint as the reference.
-# Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30).
+# Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30);
+# CPU_IDLE_AUDIO the SDL audio driver (dummy; a name SDL does not know, such
+# as "none", runs the program without an audio device).
 # The build writes this script as build/bench/cpu-idle with the paths below
 # filled in; by hand: cpu_idle.sh PROGRAM REFERENCE.
 
@@ -79,7 +81,7 @@ started=
 start() {
     local dir=$1; shift
     (cd "$dir" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" \
-        XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$@" >"$scratch/log" 2>&1) &
+        XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER="${CPU_IDLE_AUDIO:-dummy}" "$@" >"$scratch/log" 2>&1) &
     started=$!
     children+=("$started")
     for _ in $(seq 200); do
