@@ -16,6 +16,7 @@
 #include "shell/app_host.h"
 #include "shell/app_info.h"
 #include "shell/display_platform.h"
+#include "shell/first_frame_trace.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "shell/store_integer_settings.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    shell::FirstFrameTrace::install_if_asked();
     QApplication::setApplicationName(QStringLiteral("Tamarind"));
     QApplication::setOrganizationName(QString::fromUtf8(shell::kOrganisation));
     QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION));

@@ -248,8 +248,13 @@ void SettingsStore::write_integer(std::string_view name, int value) {
     make_folder();
     Guard guard(m_file);
     if (!guard.held()) return report_write_failure(name);
+    // Text already on disk as it would be written costs no flush: every
+    // start writes the five key bindings back, mostly unchanged.
+    const QString text = QString::number(value);
+    const QVariant stored = open_settings()->value(key_of(name));
+    if (stored.typeId() == QMetaType::QString && stored.toString() == text) return;
     guard.before_replace();
-    if (!store_text(name, QString::number(value))) report_write_failure(name);
+    if (!store_text(name, text)) report_write_failure(name);
 }
 
 bool SettingsStore::read_boolean(std::string_view name, bool def) {

@@ -1,12 +1,14 @@
-// The reference for the program's idle CPU figure: about the least a Qt
-// Widgets program showing a clock can do, one 500 ms timer that repaints a
-// small square. Runs until it is closed or killed.
+// The reference for the program's idle CPU and start-up figures: about the
+// least a Qt Widgets program showing a clock can do, one window and one
+// 500 ms timer that repaints a small square. Runs until closed or killed.
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include "shell/first_frame_trace.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tamarind::shell::FirstFrameTrace::install_if_asked();
     Blinker blinker;
     blinker.show();
     return QApplication::exec();
