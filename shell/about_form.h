@@ -1,0 +1,32 @@
+#pragma once
+
+// The about dialog: a picture and a few facts about this program and its
+// project, with two links that open documents shipped beside the program.
+// Created hidden at start; "About..." shows it modelessly, and Esc, its
+// close box or a followed link only hide it again.
+
+#include <QWidget>
+
+class QKeyEvent;
+
+namespace tamarind::shell {
+
+class AboutForm final : public QWidget {
+public:
+    explicit AboutForm(QWidget* parent = nullptr);
+
+    // Shows the dialog, or brings it to the front when it is already open.
+    // It opens centred the first time and afterwards where it was last.
+    void show_about();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormKeyDown(int key);
+    void la_website_2Click();
+    void la_email_2Click();
+};
+
+}  // namespace tamarind::shell
