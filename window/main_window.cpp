@@ -11,7 +11,9 @@
 
 #include "input/key_table.h"
 #include "input/qt_key_event.h"
+#include "resources/game_menu_picture.h"
 #include "skin/skin_elements.h"
+#include "window/context_menu.h"
 #include "window/device_clock.h"
 #include "window/face_shape.h"
 #include "window/pointer_routing.h"
@@ -39,6 +41,9 @@ MainWindow::MainWindow(core::Device& device, const input::KeyBindings& keys, QWi
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(m_face.client);
+    m_face.menu_background.picture = skin::Picture{
+        resources::game_menu_picture().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        skin::PictureKind::Png};
     update_hints();
 }
 
@@ -133,6 +138,7 @@ void MainWindow::update_shape() {
 void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     m_painter.paint(painter, event->rect(), m_face, m_device.display());
+    m_game_menu.paint(painter, event->rect());
     if (m_wayland && windowed() && m_face.see_through) {
         // Wayland cannot shape the window: leave the see-through pixels empty.
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -167,7 +173,22 @@ void MainWindow::key_event(QKeyEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (take_shortcut(event)) return;
     key_event(event);
+}
+
+// The menu's shortcut keys come before the key bindings and never reach
+// them. A held key does not repeat its command.
+bool MainWindow::take_shortcut(QKeyEvent* event) {
+    if (!m_commands || event->modifiers() != Qt::NoModifier) return false;
+    const CommandEntry* entry = m_commands->for_shortcut(event->key());
+    if (!entry) return false;
+    event->accept();
+    if (event->isAutoRepeat()) return true;
+    const Command id = entry->id;
+    menu_popup();
+    m_commands->run(id);
+    return true;
 }
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     key_event(event);
@@ -201,6 +222,7 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint point = event->position().toPoint();
+    if (m_game_menu.press(point, game_menu_shown())) return;
     m_captured = element_at(point, m_face, m_device.display());
     const ElementRole role = role_of(m_captured);
     if (role.role == PointerRole::Button) {
@@ -221,7 +243,16 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        open_context_menu(event->globalPosition().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
+    if (m_game_menu.holds_pointer()) {
+        game_menu_release(event->position().toPoint());
+        update_cursor(event->position().toPoint());
+        return;
+    }
     m_captured = 0;
     if (m_pointer_button) {
         const core::Button b = *m_pointer_button;
@@ -233,6 +264,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    game_menu_hover(point);
     if (!(event->buttons() & Qt::LeftButton)) {
         update_cursor(point);
         return;
@@ -243,9 +275,61 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     move(x() + grabbed.x() - m_drag.x(), y() + grabbed.y() - m_drag.y());
 }
 
+void MainWindow::leaveEvent(QEvent* event) {
+    game_menu_hover(QPoint(-1, -1));
+    QWidget::leaveEvent(event);
+}
+
 void MainWindow::update_cursor(QPoint point) {
-    const Qt::CursorShape shape = role_of(element_at(point, m_face, m_device.display())).cursor;
+    const Qt::CursorShape shape =
+        m_game_menu.covers(point, game_menu_shown())
+            ? m_game_menu.cursor_at(point)
+            : role_of(element_at(point, m_face, m_device.display())).cursor;
     if (cursor().shape() != shape) setCursor(shape);
+}
+
+// --- menus -------------------------------------------------------------
+
+void MainWindow::menu_popup() {
+    if (m_menu_popup) m_menu_popup();
+    if (m_fullscreen && m_game_menu.is_open()) set_game_menu_open(false);
+}
+
+void MainWindow::open_context_menu(QPoint global) {
+    if (!m_commands) return;
+    menu_popup();
+    // Built afresh at each opening, so it shows the check marks just set.
+    if (m_context_menu) m_context_menu->deleteLater();
+    m_context_menu = build_context_menu(*m_commands, this).release();
+    m_context_menu->popup(global);
+}
+
+void MainWindow::set_game_menu_open(bool open) {
+    m_game_menu.set_open_flag(open);
+    m_game_menu.display(m_commands);
+    m_face.menu_background.rect.setSize(m_game_menu.background_size());
+    update(QRect(QPoint(0, 0), GameMenu::kOpenSize));
+}
+
+// A row's command runs only when the release is inside the row; the panel
+// closes either way, after the command.
+void MainWindow::game_menu_release(QPoint point) {
+    const GameMenu::Release release = m_game_menu.release(point);
+    switch (release.kind) {
+        case GameMenu::Release::Kind::Nothing:
+            break;
+        case GameMenu::Release::Kind::Toggle:
+            set_game_menu_open(!m_game_menu.is_open());
+            break;
+        case GameMenu::Release::Kind::CloseAfterRow:
+            if (release.run && m_commands) m_commands->run(*release.run);
+            set_game_menu_open(false);
+            break;
+    }
+}
+
+void MainWindow::game_menu_hover(QPoint point) {
+    if (m_game_menu.hover(point)) update(QRect(QPoint(0, 0), GameMenu::kOpenSize));
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -4,7 +4,9 @@
 // element stack itself, takes the keyboard and the pointer, and in windowed
 // mode is shaped by the skin's see-through colour.
 
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,7 +22,9 @@
 #include "input/key_bindings.h"
 #include "skin/face.h"
 #include "skin/gfx_init.h"
+#include "window/command_table.h"
 #include "window/face_painter.h"
+#include "window/game_menu.h"
 
 namespace tamarind::window {
 
@@ -59,6 +64,24 @@ public:
     void update_shape();
     const QString& hint_of(int skin_number) const;
 
+    // The command menu's entries, kept by the shell; without them the
+    // window has no menus and no shortcuts.
+    void set_commands(CommandTable* commands) { m_commands = commands; }
+    // pm_0_menuPopup: runs before the context menu opens and before the
+    // command of each shortcut key. Afterwards the window closes the game
+    // menu itself when it is open in fullscreen.
+    void set_menu_popup(std::function<void()> notification) {
+        m_menu_popup = std::move(notification);
+    }
+
+    // Vid_Game_Menu_Open; setting it runs Vid_Display_Game_Menu, which
+    // builds or removes the game menu's rows.
+    bool game_menu_open() const { return m_game_menu.is_open(); }
+    void set_game_menu_open(bool open);
+    const GameMenu& game_menu() const { return m_game_menu; }
+    // The context menu last opened, while it exists.
+    QMenu* context_menu() const { return m_context_menu; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +90,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -75,6 +99,12 @@ private:
     void press_button(core::Button button, bool down);
     void release_held();
     void update_cursor(QPoint point);
+    bool take_shortcut(QKeyEvent* event);
+    void menu_popup();
+    void open_context_menu(QPoint global);
+    void game_menu_release(QPoint point);
+    void game_menu_hover(QPoint point);
+    bool game_menu_shown() const { return m_face.menu_background.visible; }
     bool windowed() const { return !m_fullscreen; }
 
     core::Device& m_device;
@@ -93,6 +123,11 @@ private:
     std::optional<core::Button> m_pointer_button;  // pressed with the pointer
     std::array<bool, 5> m_key_held{};              // pressed with a key, by Button
     QPoint m_drag;                                 // Inp_Drag_X, Inp_Drag_Y
+
+    CommandTable* m_commands = nullptr;
+    std::function<void()> m_menu_popup;
+    GameMenu m_game_menu;
+    QPointer<QMenu> m_context_menu;  // owned by the window
 };
 
 }  // namespace tamarind::window

@@ -31,7 +31,8 @@ ElementRole role_of(int n) {
 }
 
 int element_at(QPoint point, const skin::Face& face, const core::Display& display) {
-    // The game menu button pair lies above every skin element.
+    // The game menu button pair lies above every skin element; the window
+    // hands presses there to the game menu.
     for (const skin::Element* e : {&face.menu_top, &face.menu_background}) {
         if (e->visible && e->rect.contains(point)) return 0;
     }

@@ -1,0 +1,145 @@
+#include "shell/commands.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QString>
+#include <QUrl>
+
+#include "core/device.h"
+#include "shell/message_box.h"
+#include "shell/settings_store.h"
+#include "skin/skin_paths.h"
+#include "window/main_window.h"
+
+namespace tamarind::shell {
+
+namespace {
+
+using window::Command;
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+// The desktop's open action for a file; what it makes of a missing file
+// or an unknown type is not reported.
+void open_file(const QString& absolute_path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(absolute_path));
+}
+
+// The two documents are named without a folder: the working directory's.
+void open_from_working_directory(const char* name) {
+    open_file(QDir::current().absoluteFilePath(QString::fromLatin1(name)));
+}
+
+}  // namespace
+
+Commands::Commands(window::MainWindow& window, core::Device& device, SettingsStore& store,
+                   ErrorMessageBox& messages, std::filesystem::path config_file, CommandLinks links)
+    : m_window(window),
+      m_device(device),
+      m_store(store),
+      m_messages(messages),
+      m_config_file(std::move(config_file)),
+      m_links(std::move(links)) {
+    m_table.set_handler(Command::About, [this] { call(m_links.show_about); });
+    m_table.set_handler(Command::Readme, [this] { pm_2_readmeClick(); });
+    m_table.set_handler(Command::Whatsnew, [this] { pm_3_whatsnewClick(); });
+    m_table.set_handler(Command::Manual, [this] { call(m_links.show_manual); });
+    m_table.set_handler(Command::Config, [this] { pm_6_configClick(); });
+    m_table.set_handler(Command::Keys, [this] { pm_7_keysClick(); });
+    m_table.set_handler(Command::HiScore, [this] { pm_8_hiscoreClick(); });
+    m_table.set_handler(Command::Fullscreen, [this] { pm_10_fullscreenClick(); });
+    m_table.set_handler(Command::SplashScreen, [this] { pm_11_splashscreenClick(); });
+    m_table.set_handler(Command::Exit, [this] { call(m_links.terminate); });
+    m_table.set_checked(Command::Fullscreen, m_window.fullscreen());
+    m_window.set_commands(&m_table);
+    m_window.set_menu_popup([this] { pm_0_menuPopup(); });
+}
+
+Commands::~Commands() {
+    m_window.set_commands(nullptr);
+    m_window.set_menu_popup({});
+}
+
+std::filesystem::path Commands::program_config_file() {
+    return skin::config_path_for(QCoreApplication::applicationFilePath().toStdString());
+}
+
+void Commands::pm_0_menuPopup() {
+    const bool box = m_links.splash_check_box ? m_links.splash_check_box() : true;
+    m_table.set_checked(Command::SplashScreen, m_store.read_boolean(kSplashScreen, box));
+    if (m_window.fullscreen() && m_window.game_menu_open()) m_window.set_game_menu_open(false);
+}
+
+void Commands::pm_2_readmeClick() {
+    open_from_working_directory("Readme.txt");
+}
+
+void Commands::pm_3_whatsnewClick() {
+    open_from_working_directory("Whatsnew.txt");
+}
+
+// The file the skin is read from, next to the executable, rather than a
+// Config.ini that happens to lie in the working directory.
+void Commands::pm_6_configClick() {
+    open_file(QString::fromStdString(std::filesystem::absolute(m_config_file).string()));
+}
+
+void Commands::pm_7_keysClick() {
+    call(m_links.show_keys);
+    m_window.setEnabled(false);
+}
+
+// No confirmation; the beep is the only answer. The digits on view keep
+// the old score until their mode is entered again.
+void Commands::pm_8_hiscoreClick() {
+    m_device.reset_high_scores();
+    m_store.write_integer(kHiScore1, 0);
+    m_store.write_integer(kHiScore2, 0);
+    QApplication::beep();
+}
+
+// Lays the window out again for the other mode; the device runs on.
+void Commands::pm_10_fullscreenClick() {
+    const bool fullscreen = !m_window.fullscreen();
+    m_window.set_fullscreen(fullscreen);
+    m_table.set_checked(Command::Fullscreen, fullscreen);
+    m_window.set_game_menu_open(false);
+    m_store.write_boolean(kFullscreenMode, fullscreen);
+
+    const bool was_shown = m_window.isVisible();
+    m_window.hide();  // out of view while the skin reloads
+    const skin::LayoutOutcome outcome = m_window.lay_out(m_config_file);
+    switch (outcome.status) {
+        case skin::LayoutOutcome::Status::Done:
+            break;
+        case skin::LayoutOutcome::Status::Failed:
+            // What the pass loaded before the error stays; the window comes
+            // back centred, as after a finished switch.
+            m_messages.show_error(outcome.message);
+            break;
+        case skin::LayoutOutcome::Status::ConfigMissing:
+            m_messages.show_error(outcome.message);
+            call(m_links.terminate);
+            break;
+    }
+    bring_back(was_shown);
+}
+
+void Commands::bring_back(bool was_shown) {
+    m_window.centre_on_screen();
+    if (!was_shown) return;
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void Commands::pm_11_splashscreenClick() {
+    const bool on = !m_table.checked(Command::SplashScreen);
+    m_table.set_checked(Command::SplashScreen, on);
+    m_store.write_boolean(kSplashScreen, on);
+}
+
+}  // namespace tamarind::shell

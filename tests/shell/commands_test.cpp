@@ -1,0 +1,259 @@
+// The main window's commands under the offscreen platform, on the shipped
+// skin, with a settings store in a folder of its own and the desktop's
+// open action captured.
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/device.h"
+#include "input/key_bindings.h"
+#include "shell/commands.h"
+#include "shell/message_box.h"
+#include "shell/settings_store.h"
+#include "shell/store_integer_settings.h"
+#include "skin/skin_paths.h"
+#include "tests/common/quiet_host.h"
+#include "tests/common/temp_dir.h"
+#include "window/main_window.h"
+
+namespace tamarind::shell {
+
+// Stands in for the desktop: records each file it is asked to open.
+class OpenedUrls final : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+namespace {
+
+using window::Command;
+
+class RecordingBox final : public ErrorMessageBox {
+public:
+    void show_error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> errors;
+};
+
+const std::filesystem::path kAppDir = TAMARIND_APP_DIR;
+
+class CommandsTest : public ::testing::Test {
+protected:
+    CommandsTest() : m_cwd(kAppDir) { keys.set_up(integer_settings); }
+
+    // The window laid out windowed and shown, the device running; the
+    // commands on `config`.
+    void start(const std::filesystem::path& config = kAppDir / "Config.ini") {
+        window.set_fullscreen(false);
+        ASSERT_EQ(window.lay_out(config).status, skin::LayoutOutcome::Status::Done);
+        commands = std::make_unique<Commands>(window, device, store, messages, config, links());
+        device.start();
+        window.device_changed();
+        window.show();
+    }
+
+    CommandLinks links() {
+        CommandLinks l;
+        l.show_about = [this] { log.push_back("about"); };
+        l.show_manual = [this] { log.push_back("manual"); };
+        l.show_keys = [this] { log.push_back("keys"); };
+        l.terminate = [this] { log.push_back("terminate"); };
+        l.splash_check_box = [this] { return splash_box; };
+        return l;
+    }
+
+    static bool set_settings_path(const QString& path) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        return true;
+    }
+
+    void run(Command c) { commands->table().run(c); }
+    void key(Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(&window, &e);
+    }
+    static QPoint centred(QSize size) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2};
+    }
+
+    tamarind::testing::ScopedCurrentDir m_cwd;
+    QTemporaryDir m_settings_dir;
+    bool m_path_set = set_settings_path(m_settings_dir.path());
+    RecordingBox messages;
+    SettingsStore store{messages};
+    StoreIntegerSettings integer_settings{store};
+    tamarind::testing::QuietHost host;
+    core::Device device{host};
+    input::KeyBindings keys;
+    window::MainWindow window{device, keys};
+    std::vector<std::string> log;
+    bool splash_box = true;
+    OpenedUrls opened;
+    std::unique_ptr<Commands> commands;
+};
+
+TEST_F(CommandsTest, DocumentsOpenWithTheDesktop) {
+    start();
+    run(Command::Readme);
+    run(Command::Whatsnew);
+    run(Command::Config);
+    const QDir cwd = QDir::current();
+    ASSERT_EQ(opened.urls.size(), 3u);
+    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(cwd.absoluteFilePath("Readme.txt")));
+    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(cwd.absoluteFilePath("Whatsnew.txt")));
+    EXPECT_EQ(opened.urls[2].toLocalFile().toStdString(), (kAppDir / "Config.ini").string());
+
+    // The program's own Config.ini lies next to its executable, wherever
+    // the working directory is.
+    const QString program_dir = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(QString::fromStdString(Commands::program_config_file().string()),
+              QDir(program_dir).filePath("Config.ini"));
+}
+
+TEST_F(CommandsTest, ResetHiscoresClearsBothScoresAndTheirValues) {
+    store.write_integer(kHiScore1, 41);
+    store.write_integer(kHiScore2, 17);
+    start();
+    device.set_high_scores(41, 17);
+    run(Command::HiScore);
+    EXPECT_EQ(device.state().Gam_HiScore[1], 0);
+    EXPECT_EQ(device.state().Gam_HiScore[2], 0);
+    EXPECT_EQ(store.read_integer(kHiScore1, -1), 0);
+    EXPECT_EQ(store.read_integer(kHiScore2, -1), 0);
+    EXPECT_TRUE(messages.errors.empty());
+}
+
+TEST_F(CommandsTest, DisplaySwitchLaysOutAgainAndKeepsTheDevice) {
+    start();
+    key(Qt::Key_3);  // TIME: the time of day
+    const int mode = device.state().Gam_Mode;
+    ASSERT_NE(mode, core::Mode_All_Segments);
+    EXPECT_FALSE(commands->table().checked(Command::Fullscreen));
+
+    key(Qt::Key_F12);
+    EXPECT_TRUE(window.fullscreen());
+    EXPECT_TRUE(commands->table().checked(Command::Fullscreen));
+    EXPECT_EQ(store.read_integer(kFullscreenMode, -1), 1);
+    EXPECT_EQ(window.size(), QGuiApplication::primaryScreen()->size());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    EXPECT_EQ(device.state().Gam_Mode, mode);
+
+    // Back through the game menu's row 10: no row is left, no button.
+    window.set_game_menu_open(true);
+    run(Command::Fullscreen);
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_FALSE(window.game_menu().has_rows());
+    EXPECT_FALSE(window.face().menu_background.visible);
+    EXPECT_EQ(store.read_integer(kFullscreenMode, -1), 0);
+    EXPECT_EQ(window.size(), QSize(564, 372));
+    EXPECT_EQ(window.pos(), centred(window.size()));
+    EXPECT_EQ(device.state().Gam_Mode, mode);
+    EXPECT_TRUE(messages.errors.empty());
+}
+
+TEST_F(CommandsTest, F12WithTheGameMenuOpenClosesItFirst) {
+    store.write_boolean(kFullscreenMode, true);
+    start();
+    run(Command::Fullscreen);  // into fullscreen
+    ASSERT_TRUE(window.face().menu_background.visible);
+    window.set_game_menu_open(true);
+    key(Qt::Key_F12);
+    EXPECT_FALSE(window.game_menu_open());
+    EXPECT_FALSE(window.game_menu().has_rows());
+    EXPECT_EQ(store.read_integer(kFullscreenMode, -1), 0);
+    EXPECT_EQ(window.pos(), centred(window.size()));
+
+    // F1 in fullscreen with the menu open: closed, then the about dialog.
+    run(Command::Fullscreen);
+    window.set_game_menu_open(true);
+    key(Qt::Key_F1);
+    EXPECT_FALSE(window.game_menu().has_rows());
+    EXPECT_EQ(log, std::vector<std::string>{"about"});
+}
+
+// A skin whose colour is no number: the message shows and the window comes
+// back into view, centred; a missing Config.ini also ends the program.
+TEST_F(CommandsTest, ALayoutErrorIsShownAndTheWindowComesBack) {
+    tamarind::testing::TempDir dir;
+    const auto config = dir.write("Config.ini",
+                                  "[Common]\nGameWidth=200\nGameHeight=100\n"
+                                  "[VideoMode]\nTranspColor=$00FF00FF\n");
+    start(config);
+    dir.write("Config.ini",
+              "[Common]\nGameWidth=200\nGameHeight=100\n[Fullscreen]\nBgColor=green\n");
+    run(Command::Fullscreen);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), centred(window.size()));
+    EXPECT_TRUE(log.empty());
+
+    std::filesystem::remove(config);
+    run(Command::Fullscreen);
+    EXPECT_EQ(messages.errors.size(), 2u);
+    EXPECT_EQ(log, std::vector<std::string>{"terminate"});
+}
+
+TEST_F(CommandsTest, SplashSwitchAndTheOpeningNotification) {
+    start();
+    // Nothing stored: the start-up dialog's check box decides.
+    splash_box = false;
+    commands->pm_0_menuPopup();
+    EXPECT_FALSE(commands->table().checked(Command::SplashScreen));
+    splash_box = true;
+    commands->pm_0_menuPopup();
+    EXPECT_TRUE(commands->table().checked(Command::SplashScreen));
+
+    run(Command::SplashScreen);
+    EXPECT_EQ(store.read_integer(kSplashScreen, -1), 0);
+    run(Command::SplashScreen);
+    EXPECT_EQ(store.read_integer(kSplashScreen, -1), 1);
+    // Stored now: the check box no longer counts.
+    splash_box = false;
+    commands->pm_0_menuPopup();
+    EXPECT_TRUE(commands->table().checked(Command::SplashScreen));
+}
+
+TEST_F(CommandsTest, DialogsExitAndTheKeySettingsDisableTheWindow) {
+    start();
+    run(Command::About);
+    run(Command::Manual);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"about", "manual", "terminate"}));
+    run(Command::Keys);
+    EXPECT_EQ(log.back(), "keys");
+    EXPECT_FALSE(window.isEnabled());
+    key(Qt::Key_Escape);  // the disabled window takes no shortcut
+    EXPECT_EQ(log.back(), "keys");
+}
+
+}  // namespace
+}  // namespace tamarind::shell
+
+#include "commands_test.moc"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
