@@ -1,6 +1,5 @@
-// tamarind: the handheld simulator. Creates the main window as the start-up
-// sequence orders it, then starts the device the way the start-up dialog's
-// play action does, with sound on the default output.
+// tamarind: the handheld simulator. Chooses the display platform, then hands
+// over to the application, which creates the windows and runs the loop.
 
 #include <QApplication>
 #include <QStringList>
@@ -11,19 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/device.h"
-#include "input/key_bindings.h"
-#include "shell/app_host.h"
 #include "shell/app_info.h"
+#include "shell/application.h"
 #include "shell/display_platform.h"
 #include "shell/first_frame_trace.h"
-#include "shell/qt_message_box.h"
-#include "shell/settings_store.h"
-#include "shell/store_integer_settings.h"
-#include "skin/skin_paths.h"
-#include "sound/effects.h"
-#include "window/device_clock.h"
-#include "window/main_window.h"
 
 #ifndef TAMARIND_VERSION
 #define TAMARIND_VERSION "unknown"
@@ -83,55 +73,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    shell::QtMessageBox messages;
-    shell::SettingsStore store(messages);
-    shell::StoreIntegerSettings integer_settings(store);
-    tamarind::sound::SoundEffects sound;  // Sound/ in the working directory
-    shell::AppHost host(sound, store);
-    tamarind::core::Device device(host);
-    tamarind::input::KeyBindings keys;
-    tamarind::window::MainWindow window(device, keys);
-    window.setWindowTitle(QString::fromUtf8(shell::kApplicationTitle));
-
-    // The main window's creation, in its order.
-    window.set_fullscreen(store.read_boolean(shell::kFullscreenMode, true));
-    const std::filesystem::path executable = QApplication::applicationFilePath().toStdString();
-    const tamarind::skin::LayoutOutcome layout =
-        window.lay_out(tamarind::skin::config_path_for(executable));
-    switch (layout.status) {
-        case tamarind::skin::LayoutOutcome::Status::ConfigMissing:
-            messages.show_error(layout.message);
-            return 1;
-        case tamarind::skin::LayoutOutcome::Status::Failed:
-            // What the pass loaded before the error stays; the device is usable.
-            messages.show_error(layout.message);
-            break;
-        case tamarind::skin::LayoutOutcome::Status::Done:
-            break;
-    }
-    keys.set_up(integer_settings);
-    window.update_hints();
-    device.set_high_scores(store.read_integer(shell::kHiScore1, 0),
-                           store.read_integer(shell::kHiScore2, 0));
-    device.clear_held_flags();
-
-    // The play action, with sound on the system's default output.
-    sound.set_enabled(true);
-    const tamarind::sound::StartUpResult started =
-        sound.start_up(tamarind::sound::OutputType::DirectSound);
-    if (!started.ok) {
-        std::cerr << "tamarind: " << started.message << '\n';
-        shell::QtMessageBox(QString::fromUtf8(shell::kErrorTitle))
-            .show_error(shell::kSoundFolderMessage);
-        return 1;
-    }
-    device.start();
-    window.centre_on_screen();
-    window.show();
-    window.clock().start();
-    window.device_changed();
-
-    // Closing the window ends the loop; the sound layer and the store shut
-    // down as their objects go.
-    return QApplication::exec();
+    // Only the main window's close, Exit, Esc or a failed start end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    shell::Application application(QApplication::applicationFilePath().toStdString());
+    return application.run();
 }

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <cstdio>
 
+#include "tools/skingen/manual_pages.h"
 #include "tools/skingen/preview.h"
 #include "tools/skingen/skin_writer.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: skingen <run-folder>\n"
-    "         draw the default skin: Config.ini, Graphics/Skin/, Graphics/Backdrops/\n"
+    "         draw the default skin: Config.ini, Graphics/Skin/, Graphics/Backdrops/,\n"
+    "         and the manual, Graphics/Manual/\n"
     "       skingen --preview <run-folder> <out.png> <state>\n"
     "         compose the face from the folder's Config.ini in one state\n"
     "       skingen --preview-all <run-folder> <out-folder>\n"
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
 
     if (args.size() == 1 && !args[0].startsWith('-')) {
         if (const auto error = tamarind::skingen::write_skin(args[0])) return fail(*error);
+        if (const auto error = tamarind::skingen::write_manual(args[0])) return fail(*error);
         return 0;
     }
     if (args.size() == 4 && args[0] == "--preview") return preview(args[1], args[2], args[3]);

@@ -77,19 +77,14 @@ struct Element {
     bool png = false;
 };
 
-struct FaceState {
-    std::set<std::string> lit;
-    std::array<int, 4> digits{-1, -1, -1, -1};  // -1: blank
-};
-
 std::string numbered(const char* prefix, int n, bool two_digits) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, two_digits ? "%s%02d" : "%s%d", prefix, n);
     return buffer;
 }
 
-FaceState state_for(const QString& name) {
-    FaceState s;
+FaceSpec state_for(const QString& name) {
+    FaceSpec s;
     const auto lane_items = [&](const std::vector<int>& lane1, const std::vector<int>& lane2) {
         for (int c : lane1) s.lit.insert(numbered("im_item_1_", c, true));
         for (int c : lane2) s.lit.insert(numbered("im_item_2_", c, true));
@@ -181,6 +176,11 @@ std::optional<QImage> render_preview(const QString& run_folder, const QString& s
                      .arg(state, preview_states().join(", "));
         return std::nullopt;
     }
+    return render_face(run_folder, state_for(state), state == "fullscreen", error);
+}
+
+std::optional<QImage> render_face(const QString& run_folder, const FaceSpec& s, bool fullscreen,
+                                  QString* error) {
     const QDir root(run_folder);
     Ini ini;
     if (!ini.load(root.filePath("Config.ini"))) {
@@ -209,7 +209,6 @@ std::optional<QImage> render_preview(const QString& run_folder, const QString& s
         elements[std::string(kElementNames[i])] = e;
     }
 
-    const FaceState s = state_for(state);
     // Digit positions take the number pictures.
     for (int i = 0; i < 4; ++i) {
         Element& pos = elements[numbered("im_panel_digit_pos_", i + 1, false)];
@@ -227,7 +226,6 @@ std::optional<QImage> render_preview(const QString& run_folder, const QString& s
         return s.lit.count(name) > 0;
     };
 
-    const bool fullscreen = state == "fullscreen";
     QImage canvas;
     QPoint offset(0, 0);
     const QRgb key = colour_of(ini.text("VideoMode", "TranspColor", "$00ff00ff"), 0xffff00ff);

@@ -7,9 +7,20 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace tamarind::skingen {
+
+// A device state as the face shows it: the lit segments and the pressed
+// buttons' "_down" pictures, by element name, and the four digit positions
+// (0..9, or -1 for blank).
+struct FaceSpec {
+    std::set<std::string> lit;
+    std::array<int, 4> digits{-1, -1, -1, -1};
+};
 
 // The states the preview knows, by name.
 QStringList preview_states();
@@ -20,5 +31,10 @@ QStringList preview_states();
 // and sets `error`.
 std::optional<QImage> render_preview(const QString& run_folder, const QString& state,
                                      QString* error);
+
+// Renders any state from the skin in `run_folder`, windowed (grey surround)
+// or on the fullscreen backdrop.
+std::optional<QImage> render_face(const QString& run_folder, const FaceSpec& spec, bool fullscreen,
+                                  QString* error);
 
 }  // namespace tamarind::skingen

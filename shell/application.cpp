@@ -1,0 +1,119 @@
+#include "shell/application.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "input/keys_form.h"
+#include "shell/about_form.h"
+#include "shell/app_info.h"
+#include "shell/commands.h"
+#include "shell/manual_form.h"
+#include "shell/splash_form.h"
+#include "skin/skin_paths.h"
+#include "window/command_table.h"
+#include "window/device_clock.h"
+
+namespace tamarind::shell {
+
+Application::Application(const std::filesystem::path& executable)
+    : m_config_file(skin::config_path_for(executable)),
+      m_error_messages(QString::fromUtf8(kErrorTitle)) {
+    // The five windows, each created to its end before the next.
+    create_main_window();
+    m_about = std::make_unique<AboutForm>();
+    m_keys_form = std::make_unique<input::KeysForm>(m_keys, m_integer_settings, m_main.get(),
+                                                    [this] { m_main->update_hints(); });
+    m_manual = std::make_unique<ManualForm>(m_config_file, m_messages);
+    m_splash = std::make_unique<SplashForm>(PlayContext{
+        m_store, m_sound, m_device, *m_main, m_error_messages,
+        [this] {
+            // The dialog ends the program by Esc, before any play, or when
+            // the play action's sound start failed: then sound is on.
+            if (m_sound.Snd_Enabled()) {
+                request_failure_exit();
+            } else {
+                request_quit();
+            }
+        },
+        m_splash_pending,
+        [this](bool on) { m_commands->table().set_checked(window::Command::SplashScreen, on); }});
+
+    m_commands = std::make_unique<Commands>(
+        *m_main, m_device, m_store, m_messages, m_config_file,
+        CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
+                     [this] { m_keys_form->open_centred(); }, &Application::request_quit,
+                     [this] { return m_splash->show_at_start(); }});
+    m_splash->create();
+}
+
+Application::~Application() {
+    // Dialogs first: they hold references to the main window.
+    m_splash.reset();
+    m_manual.reset();
+    m_keys_form.reset();
+    m_about.reset();
+    m_commands.reset();
+    m_main.reset();
+}
+
+void Application::create_main_window() {
+    m_main = std::make_unique<window::MainWindow>(m_device, m_keys);
+    m_main->setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    m_main->installEventFilter(this);
+
+    m_main->set_fullscreen(m_store.read_boolean(kFullscreenMode, true));
+    const skin::LayoutOutcome layout = m_main->lay_out(m_config_file);
+    switch (layout.status) {
+        case skin::LayoutOutcome::Status::ConfigMissing:
+            m_messages.show_error(layout.message);
+            request_failure_exit();
+            break;
+        case skin::LayoutOutcome::Status::Failed:
+            // What the pass loaded before the error stays; the start goes on.
+            m_messages.show_error(layout.message);
+            break;
+        case skin::LayoutOutcome::Status::Done:
+            break;
+    }
+    m_keys.set_up(m_integer_settings);
+    m_main->update_hints();
+    m_device.set_high_scores(m_store.read_integer(kHiScore1, 0),
+                             m_store.read_integer(kHiScore2, 0));
+    m_device.clear_held_flags();
+    // The random source seeds itself from the clock as the host is made.
+}
+
+int Application::run() {
+    // The main window is out of view until the play action shows it, so its
+    // first activation cannot show the dialog: showing it here is the same.
+    if (m_splash_pending) {
+        m_splash_pending = false;
+        m_splash->show();
+        m_splash->activateWindow();
+    }
+    return QApplication::exec();
+}
+
+void Application::request_quit() {
+    // Ends the loop at its next turn, like the original's terminate request.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void Application::request_failure_exit() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+}
+
+void Application::close_main_window() {
+    if (m_closed) return;
+    m_closed = true;
+    m_sound.shut_down();
+    request_quit();
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_main.get() && event->type() == QEvent::Close) close_main_window();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tamarind::shell

@@ -1,0 +1,77 @@
+#pragma once
+
+// The program as a whole: the five windows, created once in their order and
+// kept until the end, the main window's creation steps, its first
+// activation showing the start-up dialog, and every way of ending.
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/device.h"
+#include "input/key_bindings.h"
+#include "shell/app_host.h"
+#include "shell/qt_message_box.h"
+#include "shell/settings_store.h"
+#include "shell/store_integer_settings.h"
+#include "sound/effects.h"
+#include "window/main_window.h"
+
+namespace tamarind::input {
+class KeysForm;
+}
+
+namespace tamarind::shell {
+
+class AboutForm;
+class Commands;
+class ManualForm;
+class SplashForm;
+
+class Application final : public QObject {
+    Q_OBJECT
+
+public:
+    // Creates the five windows in their order; `executable` locates Config.ini.
+    explicit Application(const std::filesystem::path& executable);
+    ~Application() override;
+
+    // Shows what the start shows and runs the event loop to its end.
+    int run();
+
+    // The terminate request: the event loop ends at its next turn.
+    static void request_quit();
+    // The same after a start that could not go on (no Config.ini, no
+    // sounds): the program's exit status is then 1.
+    static void request_failure_exit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void create_main_window();
+    void close_main_window();
+
+    const std::filesystem::path m_config_file;
+    bool m_splash_pending = true;  // Vid_Splash_Pending
+
+    QtMessageBox m_messages;
+    QtMessageBox m_error_messages;  // titled "Error": the sound start-up's failure
+    SettingsStore m_store{m_messages};
+    StoreIntegerSettings m_integer_settings{m_store};
+    sound::SoundEffects m_sound;  // Sound/ in the working directory
+    AppHost m_host{m_sound, m_store};
+    core::Device m_device{m_host};
+    input::KeyBindings m_keys;
+
+    std::unique_ptr<window::MainWindow> m_main;  // Form1
+    std::unique_ptr<AboutForm> m_about;
+    std::unique_ptr<input::KeysForm> m_keys_form;
+    std::unique_ptr<ManualForm> m_manual;
+    std::unique_ptr<SplashForm> m_splash;
+    std::unique_ptr<Commands> m_commands;
+    bool m_closed = false;
+};
+
+}  // namespace tamarind::shell

@@ -1,0 +1,81 @@
+#pragma once
+
+// The manual viewer: eight page pictures shown one at a time in a borderless
+// window that stays on top. Arrow buttons on the page and the arrow keys turn
+// pages, Escape or the close mark hides the window, and the page itself is
+// the handle the window is dragged by. The viewer is made once and only
+// shown and hidden, so it keeps its page and its place between openings.
+
+#include <QPoint>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "skin/gfx_init_manual.h"
+
+namespace tamarind::shell {
+
+class ErrorMessageBox;
+
+class ManualForm final : public QWidget {
+public:
+    static constexpr int kFirstPage = 1;
+    static constexpr int kLastPage = skin::Manual::kPageCount;
+
+    // Loads the pages from the Manual section of `config_file` (the
+    // Config.ini next to the executable); a page that cannot be decoded is
+    // reported to `errors`. The window starts hidden.
+    ManualForm(const std::filesystem::path& config_file, ErrorMessageBox& errors,
+               QWidget* parent = nullptr);
+    ~ManualForm() override;
+
+    // "View manual": shows the viewer modelessly, centred the first time and
+    // where it was left afterwards, on the page it was left on.
+    void show_manual();
+
+    // Vid_Manual_Page, 1..8.
+    int page() const { return m_page; }
+    const skin::ManualPages& pages() const { return m_pages; }
+
+    // The operations shared by the buttons and the keys; a turn past the
+    // first or the last page does nothing.
+    void Vid_Show_Page();
+    void Inp_left_down();
+    void Inp_left_up();
+    void Inp_right_down();
+    void Inp_right_up();
+    void Inp_esc_down();
+    void Inp_esc_up();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    class Picture;
+    struct ButtonPair {
+        Picture* down = nullptr;
+        Picture* up = nullptr;  // above `down`; the only one taking the pointer
+    };
+
+    void create_buttons();
+    void place_buttons();
+    static void set_pair_visible(ButtonPair& pair, bool visible);
+
+    skin::ManualPages m_pages;
+    QImage m_page_top;  // im_page_top: a copy of the page on view
+    int m_page = kFirstPage;
+    bool m_placed = false;
+    QPoint m_drag_origin;  // on the page, at the last left press
+
+    ButtonPair m_close;
+    ButtonPair m_left;
+    ButtonPair m_right;
+};
+
+}  // namespace tamarind::shell

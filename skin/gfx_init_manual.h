@@ -1,0 +1,36 @@
+#pragma once
+
+// Loading the manual viewer's eight pages and its client size from the
+// Manual section of Config.ini.
+
+#include <QSize>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "skin/face.h"
+#include "skin/skin_config.h"
+
+namespace tamarind::skin {
+
+// The viewer's page elements as data: pages[n - 1] is page n. Each element
+// covers the client area; its picture is drawn at its natural size from the
+// top-left corner.
+struct ManualPages {
+    QSize client{415, 270};
+    std::array<Element, Manual::kPageCount> pages;
+
+    const Element& page(int n) const { return pages.at(static_cast<std::size_t>(n - 1)); }
+};
+
+// Reads `config_file` without testing for it (a missing file gives every
+// default), sizes the client area and loads 1.bmp .. 8.bmp from ManualDir;
+// a missing page gets the placeholder. A page that exists but cannot be
+// decoded stops the pass there: the message is returned, the pages before
+// it are loaded and the rest keep what they had.
+std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
+                                           const std::filesystem::path& config_file);
+
+}  // namespace tamarind::skin
