@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/device.h"
@@ -134,6 +135,9 @@ void Commands::bring_back(bool was_shown) {
     m_window.show();
     m_window.raise();
     m_window.activateWindow();
+    // Once more when the window system has mapped it again: without a
+    // window manager the first request comes too early to take the focus.
+    QTimer::singleShot(0, &m_window, [window = &m_window] { window->activateWindow(); });
 }
 
 void Commands::pm_11_splashscreenClick() {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -274,6 +275,59 @@ TEST_F(ProgramOnX, FullscreenByDefaultShowsThePressedPicture) {
     EXPECT_GT(change(power_on, held, "btn_game_a_down"), kChanged);
     EXPECT_LT(change(power_on, released, "btn_game_a_down"), kSame);
     EXPECT_GT(change(power_on, released, "im_panel_game_a"), kChanged) << "time of day";
+}
+
+TEST_F(ProgramOnX, FirstStartShowsTheDialogThenTheDeviceAndEscEnds) {
+    start("FullscreenMode=0\n");  // no driver chosen yet: the dialog shows
+    const std::string dialog = find_window();
+    ASSERT_FALSE(dialog.empty());
+    const auto visible = [&] {
+        const Output r =
+            xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_program->pid())});
+        return std::count(r.out.begin(), r.out.end(), '\n');
+    };
+    EXPECT_EQ(visible(), 1) << "only the start-up dialog";
+    const QRect dialog_rect = window_geometry(dialog);
+    EXPECT_EQ(dialog_rect.center(), QRect(0, 0, XServer::kWidth, XServer::kHeight).center());
+
+    // "(" picks "(no sound)" in the focused driver list; Enter plays.
+    ASSERT_EQ(xdotool({"type", "("}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    settle();
+    const std::string face = find_window();
+    ASSERT_FALSE(face.empty());
+    const QRect geometry = window_geometry(face);
+    EXPECT_EQ(geometry.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
+    EXPECT_EQ(geometry.center(), QRect(0, 0, XServer::kWidth, XServer::kHeight).center());
+    EXPECT_EQ(visible(), 1) << "the dialog has gone";
+    locate_face(geometry, false);
+    const QImage power_on = painted_face();
+
+    // Every segment lit: the bell, a hero and an item are dark on the glass.
+    for (const char* lit : {"im_panel_bell", "im_hero_05", "im_item_2_07"}) {
+        const QRect r = rect_of(lit);
+        EXPECT_LT(qGray(power_on.pixel(r.center())), 120) << lit;
+    }
+
+    ASSERT_EQ(xdotool({"key", "F12"}).status, 0);
+    settle();
+    EXPECT_EQ(window_geometry(find_window()).size(), QSize(XServer::kWidth, XServer::kHeight));
+    ASSERT_EQ(xdotool({"key", "F12"}).status, 0);
+    settle();
+    EXPECT_EQ(window_geometry(find_window()).size(),
+              QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
+
+    ASSERT_EQ(xdotool({"key", "Escape"}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 0) << log();
+
+    // What the store holds afterwards.
+    std::ifstream file(m_config.path() / "Corvenna/Tamarind50.conf");
+    const std::string stored(std::istreambuf_iterator<char>(file), {});
+    for (const char* line : {"FullscreenMode=0", "SoundMode=2", "SplashScreen=1", "Key1=2",
+                             "Key2=3", "Key3=4", "Key4=39", "Key5=40"}) {
+        EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
+    }
 }
 
 TEST_F(ProgramOnX, MissingConfigShowsTheMessageAndEnds) {
