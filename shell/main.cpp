@@ -2,6 +2,8 @@
 // over to the application, which creates the windows and runs the loop.
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStringList>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/about_picture.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/display_platform.h"
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QString::fromUtf8(shell::kOrganisation));
     QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION));
     QApplication::setDesktopFileName(QString::fromUtf8(shell::kDesktopFileName));
+    // The little device of the about dialog stands for the program in task bars.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tamarind::resources::about_picture())));
     // Qt has taken its own options out; the program has none besides these.
     const QStringList rest = QApplication::arguments().mid(1);
     if (!rest.isEmpty()) {
