@@ -225,10 +225,3 @@ TEST(KeysFormBindings, ABindingWithoutATableRowShowsTheDefaultKey) {
 }  // namespace
 }  // namespace tamarind::input
 
-// Widgets need the application for the whole run, and it must go before
-// the program's static objects do.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

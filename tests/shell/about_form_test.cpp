@@ -201,10 +201,4 @@ TEST(Documents, AreLaidOutInTheRunFolder) {
 }  // namespace
 }  // namespace tamarind::shell
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
-
 #include "about_form_test.moc"

@@ -251,9 +251,3 @@ TEST_F(CommandsTest, DialogsExitAndTheKeySettingsDisableTheWindow) {
 }  // namespace tamarind::shell
 
 #include "commands_test.moc"
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

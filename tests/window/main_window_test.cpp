@@ -238,10 +238,3 @@ TEST(MainWindowPlaceholder, ShowsRedSquaresForMissingPictures) {
 }  // namespace
 }  // namespace tamarind::window
 
-// Widgets need the application for the whole run, and it must go before
-// the program's static objects do.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
