@@ -140,7 +140,18 @@ void draw_trefoil(QPainter& p, QPointF centre, qreal r) {
 
 }  // namespace
 
+namespace {
+QImage draw_about_picture();
+}  // namespace
+
 QImage about_picture() {
+    // Drawn once: the about dialog and the window icon share it.
+    static const QImage picture = draw_about_picture();
+    return picture;
+}
+
+namespace {
+QImage draw_about_picture() {
     const int w = kAboutPictureWidth * kScale;
     const int h = kAboutPictureHeight * kScale;
     QImage big(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -198,5 +209,7 @@ QImage about_picture() {
                 Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
 }
+
+}  // namespace
 
 }  // namespace tamarind::resources

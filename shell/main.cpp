@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,8 +69,12 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QString::fromUtf8(shell::kOrganisation));
     QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION));
     QApplication::setDesktopFileName(QString::fromUtf8(shell::kDesktopFileName));
-    // The little device of the about dialog stands for the program in task bars.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tamarind::resources::about_picture())));
+    // The little device of the about dialog stands for the program in task
+    // bars; set once the loop runs, so that drawing it never delays the start.
+    QTimer::singleShot(0, [] {
+        QApplication::setWindowIcon(
+            QIcon(QPixmap::fromImage(tamarind::resources::about_picture())));
+    });
     // Qt has taken its own options out; the program has none besides these.
     const QStringList rest = QApplication::arguments().mid(1);
     if (!rest.isEmpty()) {
