@@ -1,20 +1,18 @@
 #include "shell/about_form.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QUrl>
 
 #include <functional>
 #include <string_view>
 #include <utility>
 
 #include "resources/about_picture.h"
+#include "shell/documents.h"
 #include "shell/project_links.h"
 
 namespace tamarind::shell {
@@ -87,16 +85,12 @@ std::pair<QString, QString> release_parts() {
     return {QString::fromUtf8(line.substr(0, dash)), QString::fromUtf8(line.substr(dash + 3))};
 }
 
-void open_document(const char* file_name) {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(file_name))));
-}
-
 }  // namespace
 
-AboutForm::AboutForm(QWidget* parent)
+AboutForm::AboutForm(const Documents& documents, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_documents(documents) {
     setObjectName("AboutForm");
     setWindowTitle("About the author...");
     setFixedSize(kClientSize);
@@ -166,13 +160,15 @@ void AboutForm::FormKeyDown(int key) {
 }
 
 void AboutForm::la_website_2Click() {
-    open_document(kWebDocument);
+    // Out of the way first: a message that nothing opened the file must
+    // not come up behind a dialog that stays on top.
     close();
+    m_documents.open(kWebDocument);
 }
 
 void AboutForm::la_email_2Click() {
-    open_document(kContactDocument);
     close();
+    m_documents.open(kContactDocument);
 }
 
 }  // namespace tamarind::shell

@@ -11,9 +11,12 @@ class QKeyEvent;
 
 namespace tamarind::shell {
 
+class Documents;
+
 class AboutForm final : public QWidget {
 public:
-    explicit AboutForm(QWidget* parent = nullptr);
+    // The links open `documents`, which must outlive the dialog.
+    explicit AboutForm(const Documents& documents, QWidget* parent = nullptr);
 
     // Shows the dialog, or brings it to the front when it is already open.
     // It opens centred the first time and afterwards where it was last.
@@ -27,6 +30,8 @@ private:
     void FormKeyDown(int key);
     void la_website_2Click();
     void la_email_2Click();
+
+    const Documents& m_documents;
 };
 
 }  // namespace tamarind::shell

@@ -16,31 +16,39 @@
 
 namespace tamarind::shell {
 
-Application::Application(const std::filesystem::path& executable)
-    : m_config_file(skin::config_path_for(executable)),
+std::filesystem::path config_folder_of(const std::filesystem::path& executable) {
+    return executable.parent_path();
+}
+
+Application::Application(const std::filesystem::path& config_folder)
+    : m_config_folder(std::filesystem::absolute(config_folder)),
+      m_config_file(skin::config_path_in(m_config_folder)),
       m_error_messages(QString::fromUtf8(kErrorTitle)) {
     // The five windows, each created to its end before the next.
     create_main_window();
-    m_about = std::make_unique<AboutForm>();
+    m_about = std::make_unique<AboutForm>(m_documents);
     m_keys_form = std::make_unique<input::KeysForm>(m_keys, m_integer_settings, m_main.get(),
                                                     [this] { m_main->update_hints(); });
     m_manual = std::make_unique<ManualForm>(m_config_file, m_messages);
-    m_splash = std::make_unique<SplashForm>(PlayContext{
-        m_store, m_sound, m_device, *m_main, m_error_messages,
-        [this] {
-            // The dialog ends the program by Esc, before any play, or when
-            // the play action's sound start failed: then sound is on.
-            if (m_sound.Snd_Enabled()) {
-                request_failure_exit();
-            } else {
-                request_quit();
-            }
-        },
-        m_splash_pending,
-        [this](bool on) { m_commands->table().set_checked(window::Command::SplashScreen, on); }});
+    m_splash = std::make_unique<SplashForm>(
+        PlayContext{m_store, m_sound, m_device, *m_main, m_error_messages,
+                    [this] {
+                        // The dialog ends the program by Esc, before any play, or when
+                        // the play action's sound start failed: then sound is on.
+                        if (m_sound.Snd_Enabled()) {
+                            request_failure_exit();
+                        } else {
+                            request_quit();
+                        }
+                    },
+                    m_splash_pending,
+                    [this](bool on) {
+                        m_commands->table().set_checked(window::Command::SplashScreen, on);
+                    }},
+        m_documents);
 
     m_commands = std::make_unique<Commands>(
-        *m_main, m_device, m_store, m_messages, m_config_file,
+        *m_main, m_device, m_store, m_messages, m_documents, m_config_file,
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
                      [this] { return m_splash->show_at_start(); }});

@@ -12,6 +12,7 @@
 #include "core/device.h"
 #include "input/key_bindings.h"
 #include "shell/app_host.h"
+#include "shell/documents.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "shell/store_integer_settings.h"
@@ -29,12 +30,20 @@ class Commands;
 class ManualForm;
 class SplashForm;
 
+// The folder Config.ini is read from when nothing else names one: the
+// program's own (`executable` is its path, symbolic links followed), as a
+// shortcut on the original platform starts a program in its own folder.
+std::filesystem::path config_folder_of(const std::filesystem::path& executable);
+
 class Application final : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the five windows in their order; `executable` locates Config.ini.
-    explicit Application(const std::filesystem::path& executable);
+    // Creates the five windows in their order. `config_folder` is the folder
+    // Config.ini is read from (see config_folder_of()); every file named
+    // without a folder resolves against it: the skin's folders, Sound/,
+    // Readme.txt and Whatsnew.txt.
+    explicit Application(const std::filesystem::path& config_folder);
     ~Application() override;
 
     // Shows what the start shows and runs the event loop to its end.
@@ -53,14 +62,16 @@ private:
     void create_main_window();
     void close_main_window();
 
+    const std::filesystem::path m_config_folder;
     const std::filesystem::path m_config_file;
     bool m_splash_pending = true;  // Vid_Splash_Pending
 
     QtMessageBox m_messages;
     QtMessageBox m_error_messages;  // titled "Error": the sound start-up's failure
+    Documents m_documents{m_config_folder, m_messages};
     SettingsStore m_store{m_messages};
     StoreIntegerSettings m_integer_settings{m_store};
-    sound::SoundEffects m_sound;  // Sound/ in the working directory
+    sound::SoundEffects m_sound{m_config_folder};  // Sound/ beside Config.ini
     AppHost m_host{m_sound, m_store};
     core::Device m_device{m_host};
     input::KeyBindings m_keys;

@@ -1,16 +1,12 @@
 #include "shell/commands.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QString>
 #include <QTimer>
-#include <QUrl>
 
 #include "core/device.h"
+#include "shell/documents.h"
 #include "shell/message_box.h"
 #include "shell/settings_store.h"
-#include "skin/skin_paths.h"
 #include "window/main_window.h"
 
 namespace tamarind::shell {
@@ -23,25 +19,16 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
-// The desktop's open action for a file; what it makes of a missing file
-// or an unknown type is not reported.
-void open_file(const QString& absolute_path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(absolute_path));
-}
-
-// The two documents are named without a folder: the working directory's.
-void open_from_working_directory(const char* name) {
-    open_file(QDir::current().absoluteFilePath(QString::fromLatin1(name)));
-}
-
 }  // namespace
 
 Commands::Commands(window::MainWindow& window, core::Device& device, SettingsStore& store,
-                   ErrorMessageBox& messages, std::filesystem::path config_file, CommandLinks links)
+                   ErrorMessageBox& messages, const Documents& documents,
+                   std::filesystem::path config_file, CommandLinks links)
     : m_window(window),
       m_device(device),
       m_store(store),
       m_messages(messages),
+      m_documents(documents),
       m_config_file(std::move(config_file)),
       m_links(std::move(links)) {
     m_table.set_handler(Command::About, [this] { call(m_links.show_about); });
@@ -64,10 +51,6 @@ Commands::~Commands() {
     m_window.set_menu_popup({});
 }
 
-std::filesystem::path Commands::program_config_file() {
-    return skin::config_path_for(QCoreApplication::applicationFilePath().toStdString());
-}
-
 void Commands::pm_0_menuPopup() {
     const bool box = m_links.splash_check_box ? m_links.splash_check_box() : true;
     m_table.set_checked(Command::SplashScreen, m_store.read_boolean(kSplashScreen, box));
@@ -75,17 +58,17 @@ void Commands::pm_0_menuPopup() {
 }
 
 void Commands::pm_2_readmeClick() {
-    open_from_working_directory("Readme.txt");
+    m_documents.open("Readme.txt");
 }
 
 void Commands::pm_3_whatsnewClick() {
-    open_from_working_directory("Whatsnew.txt");
+    m_documents.open("Whatsnew.txt");
 }
 
-// The file the skin is read from, next to the executable, rather than a
-// Config.ini that happens to lie in the working directory.
+// The file the skin is read from, rather than a Config.ini that happens to
+// lie in the working directory.
 void Commands::pm_6_configClick() {
-    open_file(QString::fromStdString(std::filesystem::absolute(m_config_file).string()));
+    m_documents.open_file(m_config_file);
 }
 
 void Commands::pm_7_keysClick() {

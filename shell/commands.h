@@ -18,6 +18,7 @@ class MainWindow;
 
 namespace tamarind::shell {
 
+class Documents;
 class ErrorMessageBox;
 class SettingsStore;
 
@@ -38,16 +39,14 @@ class Commands {
 public:
     // Installs the table and the opening notification in `window`, and
     // sets the fullscreen check mark from its display mode. `config_file`
-    // is the Config.ini the program reads (program_config_file()). Every
-    // reference must outlive this object.
+    // is the Config.ini the program reads; `documents` opens it and the two
+    // text files beside it. Every reference must outlive this object.
     Commands(window::MainWindow& window, core::Device& device, SettingsStore& store,
-             ErrorMessageBox& messages, std::filesystem::path config_file, CommandLinks links);
+             ErrorMessageBox& messages, const Documents& documents,
+             std::filesystem::path config_file, CommandLinks links);
     ~Commands();
     Commands(const Commands&) = delete;
     Commands& operator=(const Commands&) = delete;
-
-    // Config.ini next to the running program's executable.
-    static std::filesystem::path program_config_file();
 
     window::CommandTable& table() { return m_table; }
 
@@ -69,6 +68,7 @@ private:
     core::Device& m_device;
     SettingsStore& m_store;
     ErrorMessageBox& m_messages;
+    const Documents& m_documents;
     const std::filesystem::path m_config_file;
     CommandLinks m_links;
     window::CommandTable m_table;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "shell/application.h"
 #include "shell/display_platform.h"
 #include "shell/first_frame_trace.h"
+#include "shell/settings_store.h"
 
 #ifndef TAMARIND_VERSION
 #define TAMARIND_VERSION "unknown"
@@ -29,12 +31,26 @@ constexpr std::string_view kUsage =
     R"(usage: tamarind [--help] [--version] [Qt options such as -platform NAME]
 
 Runs the Tamarind handheld simulator: a liquid-crystal game that doubles as
-a clock. The skin (Config.ini and the pictures it names) is read from the
-program's folder, the sound effects from Sound/ in the working directory;
-settings and high scores are kept in the per-user settings store.
+a clock. It can be started from any folder: whatever Config.ini names without
+a folder is looked for beside Config.ini, never in the working directory.
+)";
 
+constexpr std::string_view kKeys = R"(
 Keys (changeable in the settings): 1 GAME A, 2 GAME B, 3 TIME, Left, Right.
 )";
+
+// Where each thing is read from, with this program's own folders.
+void print_help(const std::filesystem::path& config_folder, const QString& settings_file) {
+    std::cout << kUsage << "\nRead from (FOLDER: " << config_folder.string() << "):\n"
+              << "  skin settings          FOLDER/Config.ini\n"
+              << "  skin and manual pages  the folders Config.ini names; relative ones in FOLDER\n"
+              << "                         (by default Graphics/Skin, Graphics/Backdrops and\n"
+              << "                         Graphics/Manual)\n"
+              << "  sound effects          FOLDER/Sound/*.wav\n"
+              << "  documents              FOLDER/Readme.txt, FOLDER/Whatsnew.txt\n"
+              << "  settings, high scores  " << settings_file.toStdString() << '\n'
+              << kKeys;
+}
 
 }  // namespace
 
@@ -43,7 +59,13 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::string_view arg : args) {
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            const QCoreApplication names(argc, argv);  // the program's own path; no display
+            const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                                  QString::fromUtf8(shell::kOrganisation),
+                                  QString::fromUtf8(shell::kApplication));
+            print_help(
+                shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString()),
+                store.fileName());
             return 0;
         }
         if (arg == "--version") {
@@ -85,6 +107,7 @@ int main(int argc, char** argv) {
 
     // Only the main window's close, Exit, Esc or a failed start end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    shell::Application application(QApplication::applicationFilePath().toStdString());
+    shell::Application application(
+        shell::config_folder_of(QApplication::applicationFilePath().toStdString()));
     return application.run();
 }

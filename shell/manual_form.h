@@ -23,7 +23,7 @@ public:
     static constexpr int kLastPage = skin::Manual::kPageCount;
 
     // Loads the pages from the Manual section of `config_file` (the
-    // Config.ini next to the executable); a page that cannot be decoded is
+    // Config.ini the program reads; its ManualDir is beside it); a page that cannot be decoded is
     // reported to `errors`. The window starts hidden.
     ManualForm(const std::filesystem::path& config_file, ErrorMessageBox& errors,
                QWidget* parent = nullptr);

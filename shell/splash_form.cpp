@@ -2,14 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QUrl>
 
 #include <array>
 #include <optional>
@@ -20,6 +17,7 @@
 #include "input/qt_key_event.h"
 #include "resources/splash_pictures.h"
 #include "shell/app_info.h"
+#include "shell/documents.h"
 #include "shell/message_box.h"
 #include "shell/project_links.h"
 #include "shell/settings_store.h"
@@ -94,12 +92,6 @@ QFont control_font() {
     return f;
 }
 
-// The shell's "open" for a document shipped in the working directory.
-void open_document(const char* name) {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(name))));
-}
-
 }  // namespace
 
 void SplashClickable::mouseReleaseEvent(QMouseEvent* event) {
@@ -109,10 +101,11 @@ void SplashClickable::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-SplashForm::SplashForm(PlayContext context, QWidget* parent)
+SplashForm::SplashForm(PlayContext context, const Documents& documents, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_context(std::move(context)) {
+      m_context(std::move(context)),
+      m_documents(documents) {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setFixedSize(460, 420);
@@ -322,15 +315,15 @@ void SplashForm::update_play_button() {
 }
 
 void SplashForm::la_website_2Click() {
-    open_document(kWebDocument);
+    m_documents.open(kWebDocument);
 }
 
 void SplashForm::la_email_2Click() {
-    open_document(kContactDocument);
+    m_documents.open(kContactDocument);
 }
 
 void SplashForm::btn_donationClick() {
-    open_document(kSupportDocument);
+    m_documents.open(kSupportDocument);
 }
 
 void SplashForm::centre_on_screen() {

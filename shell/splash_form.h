@@ -27,6 +27,7 @@ class MainWindow;
 
 namespace tamarind::shell {
 
+class Documents;
 class ErrorMessageBox;
 class SettingsStore;
 
@@ -66,8 +67,9 @@ class SplashForm final : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the window and its components; nothing is read yet.
-    explicit SplashForm(PlayContext context, QWidget* parent = nullptr);
+    // Builds the window and its components; nothing is read yet. The links
+    // open `documents`, which must outlive the dialog.
+    SplashForm(PlayContext context, const Documents& documents, QWidget* parent = nullptr);
 
     // FormCreate: fills the texts, reads "SoundMode" and "SplashScreen" and
     // either ends centred and ready to be shown, or (switched off with a
@@ -105,6 +107,7 @@ private:
     void bring_up_device();
 
     PlayContext m_context;
+    const Documents& m_documents;
     bool m_skipped = false;
     bool m_played = false;
 

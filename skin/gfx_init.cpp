@@ -76,6 +76,8 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
 
     const SkinConfig config = SkinConfig::read(IniFile::load(request.config_file));
     const std::string& skin_dir = config.common.SkinDir;
+    // Folders named without a root are the skin's own, beside Config.ini.
+    const std::filesystem::path base = request.config_file.parent_path();
 
     set_client(face, face.client.width(), config.common.GameHeight);
     set_client(face, config.common.GameWidth, face.client.height());
@@ -86,7 +88,7 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
         const Fullscreen& fs = config.fullscreen;
 
         if (fs.BackdropFile.names_picture()) {
-            if (auto file = resolve_existing_file(fs.BackdropDir, fs.BackdropFile.text)) {
+            if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.BackdropFile.text)) {
                 auto picture = load_picture(*file, face.backdrop.transparent);
                 if (!picture) return failed(std::move(outcome), picture.error().message);
                 face.backdrop.picture = *picture;
@@ -107,7 +109,7 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
         set_client(face, face.client.width(), request.screen.height());
 
         if (fs.LogoFile.names_picture()) {
-            if (auto file = resolve_existing_file(fs.BackdropDir, fs.LogoFile.text)) {
+            if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.LogoFile.text)) {
                 auto picture = load_picture(*file, face.logo.transparent);
                 if (!picture) return failed(std::move(outcome), picture.error().message);
                 face.logo.picture = *picture;
@@ -147,7 +149,7 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
         const Image& section = config.image(n);
         Element& element = face.image(n);
         if (section.Filename.names_picture()) {
-            if (auto file = resolve_existing_file(skin_dir, section.Filename.text)) {
+            if (auto file = resolve_existing_file(base, skin_dir, section.Filename.text)) {
                 auto picture = load_picture(*file, element.transparent);
                 if (!picture) return failed(std::move(outcome), picture.error().message);
                 element.picture = *picture;

@@ -15,9 +15,10 @@
 namespace tamarind::skin {
 
 struct LayoutRequest {
-    std::filesystem::path config_file;  // Config.ini next to the executable
-    QSize screen;                       // the primary screen, in pixels
-    bool fullscreen = false;            // Vid_Fullscreen
+    // Config.ini; the skin's relative folders resolve against its folder.
+    std::filesystem::path config_file;
+    QSize screen;             // the primary screen, in pixels
+    bool fullscreen = false;  // Vid_Fullscreen
 };
 
 struct LayoutOutcome {

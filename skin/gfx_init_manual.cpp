@@ -29,7 +29,8 @@ std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
 
     for (int n = 1; n <= Manual::kPageCount; ++n) {
         Element& page = manual.pages.at(static_cast<std::size_t>(n - 1));
-        if (auto file = resolve_existing_file(config.ManualDir, Manual::page_file(n))) {
+        if (auto file = resolve_existing_file(config_file.parent_path(), config.ManualDir,
+                                              Manual::page_file(n))) {
             auto picture = load_picture(*file, page.transparent);
             if (!picture) return picture.error().message;
             page.picture = *picture;

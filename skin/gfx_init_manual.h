@@ -27,7 +27,8 @@ struct ManualPages {
 
 // Reads `config_file` without testing for it (a missing file gives every
 // default), sizes the client area and loads 1.bmp .. 8.bmp from ManualDir;
-// a missing page gets the placeholder. A page that exists but cannot be
+// a missing page gets the placeholder. A relative ManualDir is a folder
+// beside `config_file`. A page that exists but cannot be
 // decoded stops the pass there: the message is returned, the pages before
 // it are loaded and the rest keep what they had.
 std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,

@@ -62,8 +62,13 @@ bool file_exists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-std::optional<fs::path> resolve_existing_file(std::string_view path_text) {
-    const fs::path path = native_path(path_text);
+fs::path path_in(const fs::path& base, std::string_view text) {
+    const fs::path path = native_path(text);
+    return path.is_absolute() ? path : base / path;
+}
+
+std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_view path_text) {
+    const fs::path path = path_in(base, path_text);
     // A name ending in a separator is a folder, whatever is on the disk.
     if (!path.has_filename()) return std::nullopt;
     if (file_exists(path)) return path;
@@ -91,15 +96,14 @@ std::optional<fs::path> resolve_existing_file(std::string_view path_text) {
                               [](const fs::path& p) { return file_exists(p); });
 }
 
-std::optional<fs::path> resolve_existing_file(std::string_view folder_text,
+std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_view folder_text,
                                               std::string_view file_text) {
     std::string joined(folder_text);
     joined += file_text;
-    return resolve_existing_file(joined);
+    return resolve_existing_file(base, joined);
 }
 
-fs::path config_path_for(const fs::path& executable_path) {
-    const fs::path folder = executable_path.parent_path();
+fs::path config_path_in(const fs::path& folder) {
     const fs::path exact = folder / kConfigFileName;
     if (file_exists(exact)) return exact;
     auto found = find_ignoring_case(folder, fs::path(kConfigFileName),

@@ -7,7 +7,8 @@
 // separator too, and a name that does not exist in its exact letter case is
 // looked up case-insensitively (ASCII), one path component at a time, so
 // "graphics\SKIN\Body.BMP" finds "Graphics/Skin/body.bmp". Relative names
-// resolve against the working directory.
+// resolve against the folder Config.ini is read from, whatever the working
+// directory: a launcher or a terminal may start the program anywhere.
 
 #include <filesystem>
 #include <optional>
@@ -17,10 +18,10 @@ namespace tamarind::skin {
 
 inline constexpr std::string_view kConfigFileName = "Config.ini";
 
-// Config.ini in the executable's folder. When no file of that exact name is
-// there but one differing only in letter case is, that one; otherwise the
-// exact name (which then does not exist).
-std::filesystem::path config_path_for(const std::filesystem::path& executable_path);
+// Config.ini in `folder`. When no file of that exact name is there but one
+// differing only in letter case is, that one; otherwise the exact name
+// (which then does not exist).
+std::filesystem::path config_path_in(const std::filesystem::path& folder);
 
 // The configured text as a path, backslashes turned into separators.
 std::filesystem::path native_path(std::string_view text);
@@ -29,13 +30,19 @@ std::filesystem::path native_path(std::string_view text);
 // of that name is not a picture file.
 bool file_exists(const std::filesystem::path& path);
 
-// The existing file that the configured text names, found as described
-// above, or nullopt.
-std::optional<std::filesystem::path> resolve_existing_file(std::string_view path_text);
+// The configured text as a path in `base` (the folder Config.ini is read
+// from): a relative name is joined to it, an absolute one stays as it is.
+std::filesystem::path path_in(const std::filesystem::path& base, std::string_view text);
+
+// The existing file that the configured text names, relative to `base`,
+// found as described above, or nullopt.
+std::optional<std::filesystem::path> resolve_existing_file(const std::filesystem::path& base,
+                                                           std::string_view path_text);
 
 // A folder value (ending in a backslash) joined with a file name, as the
 // loaders join them, then resolved.
-std::optional<std::filesystem::path> resolve_existing_file(std::string_view folder_text,
+std::optional<std::filesystem::path> resolve_existing_file(const std::filesystem::path& base,
+                                                           std::string_view folder_text,
                                                            std::string_view file_text);
 
 }  // namespace tamarind::skin

@@ -77,17 +77,31 @@ protected:
         m_program = std::make_unique<Process>(std::vector<std::string>{program.string()}, options);
     }
 
+    // The program in a run folder of its own: a copy of it, and of its
+    // Config.ini unless told otherwise; the rest is up to the test.
+    static std::filesystem::path program_in(const testing::TempDir& folder,
+                                            bool with_config = true) {
+        const std::filesystem::path copy = folder.path() / "tamarind";
+        std::filesystem::copy_file(kProgram, copy);
+        if (with_config)
+            std::filesystem::copy_file(kAppDir / "Config.ini", folder.path() / "Config.ini");
+        return copy;
+    }
+
     std::vector<std::string> child_environment() const {
         // Qt's and fontconfig's own allocations outlive the program under
         // LeakSanitizer; the program's code is checked in-process elsewhere.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asan_options =
             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-        return environment(
-            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "SDL_AUDIODRIVER",
-             "ASAN_OPTIONS"},
-            {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
-             "SDL_AUDIODRIVER=dummy", asan_options});
+        // The test's own entries first: the first of a name is the one read.
+        std::vector<std::string> add = m_extra_env;
+        add.insert(add.end(), {"DISPLAY=" + s_server->display(),
+                               "XDG_CONFIG_HOME=" + m_config.path().string(),
+                               "SDL_AUDIODRIVER=dummy", asan_options});
+        return environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
+                            "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "ASAN_OPTIONS"},
+                           add);
     }
 
     std::string log() const {
@@ -182,6 +196,7 @@ protected:
 
     static std::unique_ptr<XServer> s_server;
     testing::TempDir m_config;
+    std::vector<std::string> m_extra_env;  // before and above the usual environment
     skin::SkinConfig m_skin;
     QPoint m_face;
     std::unique_ptr<Process> m_program;
@@ -333,9 +348,7 @@ TEST_F(ProgramOnX, FirstStartShowsTheDialogThenTheDeviceAndEscEnds) {
 TEST_F(ProgramOnX, MissingConfigShowsTheMessageAndEnds) {
     // The program alone in a folder: no Config.ini beside it.
     testing::TempDir folder;
-    const std::filesystem::path copy = folder.path() / "tamarind";
-    std::filesystem::copy_file(kProgram, copy);
-    start(kSkipDialog + "FullscreenMode=0\n", copy);
+    start(kSkipDialog + "FullscreenMode=0\n", program_in(folder, false));
     const std::string box = find_window();
     ASSERT_FALSE(box.empty());
     EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
@@ -344,9 +357,10 @@ TEST_F(ProgramOnX, MissingConfigShowsTheMessageAndEnds) {
 }
 
 TEST_F(ProgramOnX, MissingSoundFolderShowsTheMessageAndEnds) {
-    // Config.ini is found beside the program; Sound/ is not in the working folder.
-    testing::TempDir elsewhere;
-    start(kSkipDialog + "FullscreenMode=0\n", kProgram, elsewhere.path());
+    // Config.ini beside the program but no Sound/; the working folder's
+    // Sound/ is not the program's.
+    testing::TempDir folder;
+    start(kSkipDialog + "FullscreenMode=0\n", program_in(folder), kAppDir);
     const std::string box = find_window();
     ASSERT_FALSE(box.empty());
     EXPECT_EQ(xdotool({"getwindowname", box}).out, "Error\n");
@@ -355,14 +369,14 @@ TEST_F(ProgramOnX, MissingSoundFolderShowsTheMessageAndEnds) {
 }
 
 TEST_F(ProgramOnX, UndecodablePictureIsReportedAndThePlayGoesOn) {
-    // Pictures and sounds resolve in the working folder: a copy of the
-    // skin with one picture spoilt.
+    // A run folder whose skin has one picture spoilt; the working folder
+    // holds the whole skin, which must not be taken instead.
     testing::TempDir run;
     std::filesystem::copy(kAppDir / "Graphics", run.path() / "Graphics",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directory_symlink(kAppDir / "Sound", run.path() / "Sound");
     run.write("Graphics/Skin/im_background_screen_top.png", "not a picture");
-    start(kSkipDialog + "FullscreenMode=0\n", kProgram, run.path());
+    start(kSkipDialog + "FullscreenMode=0\n", program_in(run), kAppDir);
     const std::string box = find_window();
     ASSERT_FALSE(box.empty());
     EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
@@ -381,6 +395,44 @@ TEST_F(ProgramOnX, UndecodablePictureIsReportedAndThePlayGoesOn) {
     EXPECT_TRUE(m_program->running());
 }
 
+// Started from the root folder, as a launcher may: the skin, the sounds and
+// the documents are still those beside Config.ini. SDL's disk driver keeps
+// what the sound output plays.
+TEST_F(ProgramOnX, StartsFromAnyFolder) {
+    const std::filesystem::path played = m_config.path() / "played.raw";
+    m_extra_env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played.string()};
+    start(kSkipDialog + "FullscreenMode=0\n", kProgram, "/");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect geometry = window_geometry(window);
+    ASSERT_EQ(geometry.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight)) << log();
+    locate_face(geometry, false);
+    const QImage face = painted_face();
+
+    // A picture that was not found is a red square in its element's corner.
+    int red = 0;
+    for (int y = 0; y < m_skin.common.GameHeight; ++y) {
+        for (int x = 0; x < m_skin.common.GameWidth; ++x) {
+            red += face.pixel(m_face + QPoint(x, y)) == qRgb(255, 0, 0);
+        }
+    }
+    EXPECT_EQ(red, 0) << "placeholder pixels on the face";
+
+    // GAME A twice: the time of day, then game A's Start effect.
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    const auto loud = [&] {
+        std::ifstream f(played, std::ios::binary);
+        const std::string pcm(std::istreambuf_iterator<char>(f), {});
+        return std::count_if(pcm.begin(), pcm.end(), [](char b) { return b != 0; });
+    };
+    const auto deadline = Clock::now() + 5s;
+    while (loud() < 1000 && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
+    EXPECT_GE(loud(), 1000) << "the Start effect was not played; output:\n" << log();
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
 // Without a display, and the two informational options.
 TEST(Program, CommandLineAndNoDisplay) {
     struct Case {
@@ -393,6 +445,8 @@ TEST(Program, CommandLineAndNoDisplay) {
         {{"--help"}, 0, "usage: tamarind "},
         {{}, 1, "tamarind: no display"},
     };
+    // --help names the folder everything is read from: the program's own.
+    const std::string folder = "FOLDER: " + std::filesystem::canonical(kAppDir).string() + ")";
     for (const Case& c : cases) {
         SpawnOptions options;
         options.env = environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {});
@@ -404,6 +458,10 @@ TEST(Program, CommandLineAndNoDisplay) {
         std::ifstream f(options.out_file);
         const std::string text(std::istreambuf_iterator<char>(f), {});
         EXPECT_EQ(text.rfind(c.out_start, 0), 0u) << text;
+        if (c.args == std::vector<std::string>{"--help"}) {
+            EXPECT_NE(text.find(folder), std::string::npos) << text;
+            EXPECT_NE(text.find("FOLDER/Sound/"), std::string::npos) << text;
+        }
         std::filesystem::remove(options.out_file);
     }
 }

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "shell/about_form.h"
+#include "shell/documents.h"
+#include "shell/message_box.h"
 #include "shell/project_links.h"
 
 namespace tamarind::shell {
@@ -37,8 +39,17 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
+class RecordingBox final : public ErrorMessageBox {
+public:
+    void show_error(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+// The documents beside Config.ini, not in the working directory.
+const std::filesystem::path kDocumentFolder = "/srv/tamarind-documents";
+
 QUrl document_url(const char* name) {
-    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(name)));
+    return QUrl::fromLocalFile(QString::fromStdString((kDocumentFolder / name).string()));
 }
 
 class AboutFormTest : public ::testing::Test {
@@ -54,7 +65,9 @@ protected:
     }
 
     OpenedUrls opened;
-    AboutForm form;
+    RecordingBox messages;
+    Documents documents{kDocumentFolder, messages};
+    AboutForm form{documents};
 };
 
 TEST_F(AboutFormTest, IsHiddenUntilShownAndHasTheWindowsLook) {

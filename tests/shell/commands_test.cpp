@@ -20,6 +20,7 @@
 #include "core/device.h"
 #include "input/key_bindings.h"
 #include "shell/commands.h"
+#include "shell/documents.h"
 #include "shell/message_box.h"
 #include "shell/settings_store.h"
 #include "shell/store_integer_settings.h"
@@ -58,14 +59,15 @@ const std::filesystem::path kAppDir = TAMARIND_APP_DIR;
 
 class CommandsTest : public ::testing::Test {
 protected:
-    CommandsTest() : m_cwd(kAppDir) { keys.set_up(integer_settings); }
+    CommandsTest() { keys.set_up(integer_settings); }
 
     // The window laid out windowed and shown, the device running; the
     // commands on `config`.
     void start(const std::filesystem::path& config = kAppDir / "Config.ini") {
         window.set_fullscreen(false);
         ASSERT_EQ(window.lay_out(config).status, skin::LayoutOutcome::Status::Done);
-        commands = std::make_unique<Commands>(window, device, store, messages, config, links());
+        commands =
+            std::make_unique<Commands>(window, device, store, messages, documents, config, links());
         device.start();
         window.device_changed();
         window.show();
@@ -96,10 +98,10 @@ protected:
         return {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2};
     }
 
-    tamarind::testing::ScopedCurrentDir m_cwd;
     QTemporaryDir m_settings_dir;
     bool m_path_set = set_settings_path(m_settings_dir.path());
     RecordingBox messages;
+    Documents documents{kAppDir, messages};
     SettingsStore store{messages};
     StoreIntegerSettings integer_settings{store};
     tamarind::testing::QuietHost host;
@@ -112,22 +114,33 @@ protected:
     std::unique_ptr<Commands> commands;
 };
 
+// The documents beside Config.ini, whatever the working directory is.
 TEST_F(CommandsTest, DocumentsOpenWithTheDesktop) {
+    tamarind::testing::TempDir elsewhere;
+    tamarind::testing::ScopedCurrentDir cwd(elsewhere.path());
     start();
     run(Command::Readme);
     run(Command::Whatsnew);
     run(Command::Config);
-    const QDir cwd = QDir::current();
     ASSERT_EQ(opened.urls.size(), 3u);
-    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(cwd.absoluteFilePath("Readme.txt")));
-    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(cwd.absoluteFilePath("Whatsnew.txt")));
-    EXPECT_EQ(opened.urls[2].toLocalFile().toStdString(), (kAppDir / "Config.ini").string());
+    const QDir app(QString::fromStdString(kAppDir.string()));
+    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(app.absoluteFilePath("Readme.txt")));
+    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(app.absoluteFilePath("Whatsnew.txt")));
+    EXPECT_EQ(opened.urls[2], QUrl::fromLocalFile(app.absoluteFilePath("Config.ini")));
+    EXPECT_TRUE(messages.errors.empty());
+}
 
-    // The program's own Config.ini lies next to its executable, wherever
-    // the working directory is.
-    const QString program_dir = QCoreApplication::applicationDirPath();
-    EXPECT_EQ(QString::fromStdString(Commands::program_config_file().string()),
-              QDir(program_dir).filePath("Config.ini"));
+// The offscreen platform, like a desktop without xdg-open, opens nothing:
+// the user learns which file it was and where it lies.
+TEST_F(CommandsTest, ADocumentNothingOpensIsNamedWithItsFolder) {
+    start();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    run(Command::Whatsnew);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_NE(messages.errors[0].find("'Whatsnew.txt'"), std::string::npos) << messages.errors[0];
+    const auto folder = std::filesystem::absolute(kAppDir / "Whatsnew.txt").lexically_normal();
+    EXPECT_NE(messages.errors[0].find(folder.parent_path().string()), std::string::npos)
+        << messages.errors[0];
 }
 
 TEST_F(CommandsTest, ResetHiscoresClearsBothScoresAndTheirValues) {

@@ -33,10 +33,10 @@ QRgb page_colour(int n) {
 }
 
 // A run folder with Config.ini and the eight pages, each a plain colour of
-// its own; it is the working directory while the test runs.
+// its own.
 class ManualFormTest : public ::testing::Test {
 protected:
-    ManualFormTest() : m_cwd(m_dir.path()) {
+    ManualFormTest() {
         m_dir.write("Config.ini", "[Manual]\nManualDir=Pages\n");
         for (int n = 1; n <= 8; ++n) write_page(n, QSize(415, 270));
     }
@@ -77,7 +77,6 @@ protected:
     }
 
     testing::TempDir m_dir;
-    testing::ScopedCurrentDir m_cwd;
     RecordingMessageBox errors;
 };
 

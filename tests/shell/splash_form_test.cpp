@@ -25,6 +25,7 @@
 #include "input/key_bindings.h"
 #include "resources/splash_pictures.h"
 #include "shell/app_info.h"
+#include "shell/documents.h"
 #include "shell/message_box.h"
 #include "shell/project_links.h"
 #include "shell/settings_store.h"
@@ -39,6 +40,8 @@ namespace tamarind::shell {
 namespace {
 
 namespace fs = std::filesystem;
+
+const fs::path kDocumentFolder = "/srv/tamarind-documents";
 
 class RecordingMessages final : public ErrorMessageBox {
 public:
@@ -130,9 +133,12 @@ protected:
     bool splash_pending = true;
     std::optional<bool> menu_check;
     RecordingMessages sound_messages;
-    SplashForm form{PlayContext{store, sound, device, main_window, sound_messages,
-                                [this] { ++quit_requests; }, splash_pending,
-                                [this](bool on) { menu_check = on; }}};
+    // The documents beside Config.ini, not in the working directory.
+    Documents documents{kDocumentFolder, messages};
+    SplashForm form{
+        PlayContext{store, sound, device, main_window, sound_messages, [this] { ++quit_requests; },
+                    splash_pending, [this](bool on) { menu_check = on; }},
+        documents};
 };
 
 TEST_F(SplashFormTest, FirstStartWaitsForADriverAndWritesNothing) {
@@ -199,7 +205,8 @@ TEST_F(SplashFormTest, SkipTestNeedsAKnownDriverAndTheDialogSwitchedOff) {
         store.write_integer(kSoundMode, c.sound_mode);
         store.write_boolean(kSplashScreen, c.splash_screen);
         SplashForm other{PlayContext{store, sound, device, main_window, sound_messages,
-                                     [this] { ++quit_requests; }, splash_pending}};
+                                     [this] { ++quit_requests; }, splash_pending},
+                         documents};
         other.create();
         EXPECT_EQ(other.skipped(), c.skips);
         EXPECT_EQ(other.findChild<QComboBox*>(QStringLiteral("cb_sound"))->currentIndex(),
@@ -231,9 +238,10 @@ TEST_F(SplashFormTest, SwitchedOffWithAStoredDriverPlaysAtOnce) {
         store.write_integer(kSoundMode, c.sound_mode);
         store.write_boolean(kSplashScreen, false);
 
-        SplashForm skipping{PlayContext{store, effects, own_device, own_window, sound_messages,
-                                        [this] { ++quit_requests; }, pending,
-                                        [&check](bool on) { check = on; }}};
+        SplashForm skipping{
+            PlayContext{store, effects, own_device, own_window, sound_messages,
+                        [this] { ++quit_requests; }, pending, [&check](bool on) { check = on; }},
+            documents};
         skipping.create();
 
         EXPECT_TRUE(skipping.skipped());
@@ -299,7 +307,8 @@ TEST_F(SplashFormTest, PlayKeys) {
             core::Device own_device{host};
             window::MainWindow own_window{own_device, keys};
             SplashForm dialog{PlayContext{store, sound, own_device, own_window, sound_messages,
-                                          [this] { ++quit_requests; }, splash_pending}};
+                                          [this] { ++quit_requests; }, splash_pending},
+                              documents};
             dialog.create();
             dialog.findChild<QComboBox*>(QStringLiteral("cb_sound"))->setCurrentIndex(2);
             QWidget* to = std::string_view(target) == "SplashForm"
@@ -327,7 +336,8 @@ TEST_F(SplashFormTest, SoundFailureResetsTheSettingsAndEnds) {
             store.write_boolean(kSplashScreen, false);
         }
         SplashForm dialog{PlayContext{store, effects, device, main_window, sound_messages,
-                                      [this] { ++quit_requests; }, splash_pending}};
+                                      [this] { ++quit_requests; }, splash_pending},
+                          documents};
         dialog.create();
         if (!skipping) {
             dialog.findChild<QComboBox*>(QStringLiteral("cb_sound"))->setCurrentIndex(0);
@@ -369,7 +379,7 @@ TEST_F(SplashFormTest, LinksOpenTheShippedDocumentsAndTheDialogStays) {
     click(part("btn_donation"));
 
     const auto document = [](const char* name) {
-        return QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(name)));
+        return QUrl::fromLocalFile(QString::fromStdString((kDocumentFolder / name).string()));
     };
     ASSERT_EQ(recorder.opened.size(), 3u);
     EXPECT_EQ(recorder.opened[0], document(kWebDocument));

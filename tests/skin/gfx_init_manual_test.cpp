@@ -19,12 +19,10 @@ QImage solid(int width, int height, QRgb colour) {
     return image;
 }
 
-// A run folder that is the working directory while the test runs, so the
-// default "Graphics\Manual\" resolves inside it.
+// A run folder; the default "Graphics\Manual\" resolves inside it, beside
+// its Config.ini, whatever the working directory.
 class ManualLoad : public ::testing::Test {
 protected:
-    ManualLoad() : m_cwd(m_dir.path()) {}
-
     void page(const std::string& relative, const QImage& image) {
         m_dir.make_folder(fs::path(relative).parent_path());
         ASSERT_TRUE(image.save(QString::fromStdString((m_dir.path() / relative).string())));
@@ -42,7 +40,6 @@ protected:
     }
 
     testing::TempDir m_dir;
-    testing::ScopedCurrentDir m_cwd;
     ManualPages manual;
 };
 
@@ -107,7 +104,6 @@ namespace {
 // placeholder, each a different picture.
 TEST(ShippedManual, HasEightFullPages) {
     const fs::path app = TAMARIND_SHIPPED_SKIN_DIR;
-    testing::ScopedCurrentDir cwd(app);
     ManualPages manual;
     ASSERT_EQ(Gfx_Init_Manual(manual, app / "Config.ini"), std::nullopt);
     EXPECT_EQ(manual.client, QSize(415, 270));

@@ -39,12 +39,10 @@ QImage solid(int width, int height, QRgb colour) {
     return image;
 }
 
-// A run folder: Config.ini and the skin folders, the working directory
-// while the test runs.
+// A run folder: Config.ini and the skin folders (the working directory is
+// elsewhere: names resolve beside Config.ini).
 class Layout : public ::testing::Test {
 protected:
-    Layout() : m_cwd(m_dir.path()) {}
-
     void config(const std::string& text) { m_dir.write("Config.ini", text); }
 
     void picture(const std::string& relative, const QImage& image) {
@@ -59,7 +57,6 @@ protected:
 
     Face face;
     tamarind::testing::TempDir m_dir;
-    tamarind::testing::ScopedCurrentDir m_cwd;
 };
 
 TEST_F(Layout, FormStartsWithTheStackFlagsAndTheVisibleBody) {
@@ -343,7 +340,6 @@ TEST_F(Layout, OutlandishNumbersGiveEmptyOrFarAwayElementsNotOverflows) {
 TEST(ShippedSkin, LoadsWithoutPlaceholdersOrErrors) {
     const fs::path app = TAMARIND_SHIPPED_SKIN_DIR;
     ASSERT_TRUE(fs::exists(app / "Config.ini")) << app;
-    tamarind::testing::ScopedCurrentDir cwd(app);
     const SkinConfig config = SkinConfig::read(IniFile::load(app / "Config.ini"));
     for (bool fullscreen : {false, true}) {
         Face face;
@@ -354,7 +350,8 @@ TEST(ShippedSkin, LoadsWithoutPlaceholdersOrErrors) {
         for (int n = 1; n <= kSkinElementCount; ++n) {
             if (!config.image(n).Filename.names_picture()) continue;
             named.push_back(n);
-            EXPECT_TRUE(resolve_existing_file(config.common.SkinDir, config.image(n).Filename.text))
+            EXPECT_TRUE(
+                resolve_existing_file(app, config.common.SkinDir, config.image(n).Filename.text))
                 << "Image" << n << " " << config.image(n).Filename.text;
         }
         EXPECT_EQ(outcome.pictures_given, named);

@@ -34,12 +34,15 @@ TEST_F(SkinPaths, FindsFilesWhateverTheSeparatorsAndLetterCase) {
         "/Graphics/Skin/body.bmp",  "\\Graphics\\Skin\\body.bmp",   "\\graphics\\SKIN\\BODY.BMP",
         "/GRAPHICS\\skin/Body.bmp", "\\Graphics\\\\Skin\\body.bmp",
     };
+    // An absolute name stays as it is, whatever folder relative ones are in.
+    const fs::path elsewhere = "/nonexistent";
     for (const std::string& tail : cases) {
-        const auto found = resolve_existing_file(root() + tail);
+        const auto found = resolve_existing_file(elsewhere, root() + tail);
         ASSERT_TRUE(found) << tail;
         EXPECT_TRUE(fs::equivalent(*found, body)) << tail;
     }
-    const auto hero = resolve_existing_file(root() + "\\graphics\\skin\\", "HERO 01.PNG");
+    const auto hero =
+        resolve_existing_file(elsewhere, root() + "\\graphics\\skin\\", "HERO 01.PNG");
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->filename(), "Hero 01.png");
 }
@@ -58,30 +61,37 @@ TEST_F(SkinPaths, FoldersAndMissingNamesAreNoFiles) {
         "\\Graphics\\Other\\body.bmp",
     };
     for (const std::string& tail : cases) {
-        EXPECT_EQ(resolve_existing_file(root() + tail), std::nullopt) << tail;
+        EXPECT_EQ(resolve_existing_file({}, root() + tail), std::nullopt) << tail;
+        EXPECT_EQ(resolve_existing_file(m_dir.path(), tail.substr(1)), std::nullopt) << tail;
     }
-    EXPECT_EQ(resolve_existing_file(""), std::nullopt);
+    EXPECT_EQ(resolve_existing_file(m_dir.path(), ""), std::nullopt);
 }
 
-TEST_F(SkinPaths, RelativeNamesResolveAgainstTheWorkingDirectory) {
-    tamarind::testing::ScopedCurrentDir cwd(m_dir.path());
-    const auto found = resolve_existing_file("graphics\\backdrops\\", "SKY.JPG");
+TEST_F(SkinPaths, RelativeNamesResolveInTheBaseFolderNotTheWorkingDirectory) {
+    // The working directory holds a skin of its own, which must not be taken.
+    tamarind::testing::TempDir other;
+    other.write("Graphics/Backdrops/sky.jpg", "other");
+    tamarind::testing::ScopedCurrentDir cwd(other.path());
+    const auto found = resolve_existing_file(m_dir.path(), "graphics\\backdrops\\", "SKY.JPG");
     ASSERT_TRUE(found);
-    EXPECT_EQ(*found, fs::path("Graphics/Backdrops/sky.jpg"));
-    EXPECT_EQ(resolve_existing_file(".\\Graphics\\..\\graphics\\skin\\body.bmp")->filename(),
+    EXPECT_EQ(*found, m_dir.path() / "Graphics/Backdrops/sky.jpg");
+    EXPECT_EQ(resolve_existing_file(m_dir.path(), ".\\Graphics\\..\\graphics\\skin\\body.bmp")
+                  ->filename(),
               "body.bmp");
+    EXPECT_EQ(path_in(m_dir.path(), "Sound/Start.wav"), m_dir.path() / "Sound/Start.wav");
+    EXPECT_EQ(path_in(m_dir.path(), "/usr/share/skin\\x.bmp"), fs::path("/usr/share/skin/x.bmp"));
 }
 
-TEST(ConfigPath, IsNextToTheExecutable) {
+TEST(ConfigPath, IsInTheGivenFolderInAnyLetterCase) {
     tamarind::testing::TempDir dir;
-    const fs::path exe = dir.path() / "bin" / "tamarind";
-    EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "Config.ini");
-    EXPECT_FALSE(file_exists(config_path_for(exe)));
+    const fs::path folder = dir.path() / "bin";
+    EXPECT_EQ(config_path_in(folder), folder / "Config.ini");
+    EXPECT_FALSE(file_exists(config_path_in(folder)));
 
     dir.write("bin/CONFIG.INI", "[Common]\n");
-    EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "CONFIG.INI");
+    EXPECT_EQ(config_path_in(folder), folder / "CONFIG.INI");
     dir.write("bin/Config.ini", "[Common]\n");
-    EXPECT_EQ(config_path_for(exe), dir.path() / "bin" / "Config.ini");
+    EXPECT_EQ(config_path_in(folder), folder / "Config.ini");
 }
 
 // A skin as made on Windows: CRLF, backslashes, names in other letter case.
@@ -91,27 +101,28 @@ TEST(WindowsSkin, LoadsUnchanged) {
     dir.write("Graphics/Skin/hero_01.bmp", "H");
     dir.write("Graphics/Backdrops/Sky.JPG", "S");
     dir.write("Graphics/Manual/1.bmp", "1");
-    const fs::path config = config_path_for(dir.path() / "tamarind");
+    const fs::path config = config_path_in(dir.path());
     dir.write(config.filename(),
               "\xEF\xBB\xBF[Common]\r\nSkinDir=graphics\\SKIN\\\r\nGameHeight=372\r\n"
               "[Fullscreen]\r\nBackdropDir=Graphics\\Backdrops\r\nBackdropFile=sky.jpg\r\n"
               "[Image1]\r\nFilename=Body.BMP\r\nWidth=564\r\nHeight=372\r\n"
               "[image49]\r\nfilename = \"HERO_01.bmp\"\r\nLeft=0x10\r\n"
               "[Image50]\r\nFilename=hero_02.bmp\r\n");
-    tamarind::testing::ScopedCurrentDir cwd(dir.path());
     const SkinConfig skin = SkinConfig::read(IniFile::load(config));
 
+    const fs::path base = config.parent_path();
     const std::string& folder = skin.common.SkinDir;
-    EXPECT_EQ(resolve_existing_file(folder, skin.image(1).Filename.text),
-              fs::path("Graphics/Skin/body.bmp"));
-    EXPECT_EQ(resolve_existing_file(folder, skin.image(49).Filename.text),
-              fs::path("Graphics/Skin/hero_01.bmp"));
+    EXPECT_EQ(resolve_existing_file(base, folder, skin.image(1).Filename.text),
+              base / "Graphics/Skin/body.bmp");
+    EXPECT_EQ(resolve_existing_file(base, folder, skin.image(49).Filename.text),
+              base / "Graphics/Skin/hero_01.bmp");
     EXPECT_EQ(skin.image(49).Left, 16);
-    EXPECT_EQ(resolve_existing_file(folder, skin.image(50).Filename.text), std::nullopt);
-    EXPECT_EQ(resolve_existing_file(skin.fullscreen.BackdropDir, skin.fullscreen.BackdropFile.text),
-              fs::path("Graphics/Backdrops/Sky.JPG"));
-    EXPECT_EQ(resolve_existing_file(skin.manual.ManualDir, Manual::page_file(1)),
-              fs::path("Graphics/Manual/1.bmp"));
+    EXPECT_EQ(resolve_existing_file(base, folder, skin.image(50).Filename.text), std::nullopt);
+    EXPECT_EQ(
+        resolve_existing_file(base, skin.fullscreen.BackdropDir, skin.fullscreen.BackdropFile.text),
+        base / "Graphics/Backdrops/Sky.JPG");
+    EXPECT_EQ(resolve_existing_file(base, skin.manual.ManualDir, Manual::page_file(1)),
+              base / "Graphics/Manual/1.bmp");
 }
 
 }  // namespace

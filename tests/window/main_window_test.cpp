@@ -35,15 +35,14 @@ public:
 // A window on the shipped skin, laid out windowed, its clock not started.
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : m_cwd(TAMARIND_APP_DIR) {
+    MainWindowTest() {
         keys.set_up(settings);
         window.update_hints();
     }
 
     void lay_out(bool fullscreen, QSize screen = {1920, 1080}) {
         window.set_fullscreen(fullscreen);
-        const auto outcome = window.lay_out(
-            skin::config_path_for(std::filesystem::path(TAMARIND_APP_DIR) / "x"), screen);
+        const auto outcome = window.lay_out(skin::config_path_in(TAMARIND_APP_DIR), screen);
         ASSERT_EQ(outcome.status, skin::LayoutOutcome::Status::Done) << outcome.message;
     }
 
@@ -61,7 +60,6 @@ protected:
         QApplication::sendEvent(&window, &e);
     }
 
-    tamarind::testing::ScopedCurrentDir m_cwd;
     tamarind::testing::QuietHost host;
     core::Device device{host};
     DefaultSettings settings;
@@ -215,7 +213,6 @@ TEST(MainWindowPlaceholder, ShowsRedSquaresForMissingPictures) {
               "[VideoMode]\nTranspColor=$00FF00FF\n"
               "[Image1]\nFilename=gone.bmp\nLeft=10\nTop=10\nWidth=20\nHeight=20\n"
               "[Image4]\nFilename=gone.bmp\nLeft=50\nTop=10\nWidth=20\nHeight=20\n");
-    tamarind::testing::ScopedCurrentDir cwd(dir.path());
     tamarind::testing::QuietHost host;
     core::Device device(host);
     input::KeyBindings keys;
@@ -237,4 +234,3 @@ TEST(MainWindowPlaceholder, ShowsRedSquaresForMissingPictures) {
 
 }  // namespace
 }  // namespace tamarind::window
-

@@ -58,7 +58,7 @@ public:
 // their calls, and a popup notification that records itself.
 class MenusTest : public ::testing::Test {
 protected:
-    MenusTest() : m_cwd(TAMARIND_APP_DIR) {
+    MenusTest() {
         keys.set_up(settings);
         for (const CommandEntry& e : table.entries()) {
             if (e.separator()) continue;
@@ -74,8 +74,7 @@ protected:
 
     void lay_out(bool fullscreen, QSize screen = {1024, 768}) {
         window.set_fullscreen(fullscreen);
-        const auto outcome = window.lay_out(
-            skin::config_path_for(std::filesystem::path(TAMARIND_APP_DIR) / "x"), screen);
+        const auto outcome = window.lay_out(skin::config_path_in(TAMARIND_APP_DIR), screen);
         ASSERT_EQ(outcome.status, skin::LayoutOutcome::Status::Done) << outcome.message;
     }
 
@@ -98,7 +97,6 @@ protected:
     }
     static QPoint in_row(int i) { return {120, 32 * i + 16}; }
 
-    tamarind::testing::ScopedCurrentDir m_cwd;
     tamarind::testing::QuietHost host;
     core::Device device{host};
     DefaultSettings settings;
