@@ -2,7 +2,8 @@
 #   make run    builds the program and runs it with the shipped skin
 #               (make demo plays the scripted demonstration headless)
 #   make test   builds everything and runs every test
-# Both first install what is missing from Debian's packages.
+#   make fuzz   runs every fuzz target for FUZZ_SECONDS (clang, build-fuzz/)
+# Each first installs what is missing from Debian's packages.
 #
 # Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS.
 
@@ -10,10 +11,11 @@ BUILD    ?= build
 WERROR   ?= OFF
 SANITIZE ?= OFF
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
 
 CMAKE_FLAGS = -G Ninja -DTAMARIND_WERROR=$(WERROR) -DTAMARIND_SANITIZE=$(SANITIZE)
 
-.PHONY: setup configure build run demo test bench clean
+.PHONY: setup configure build run demo test bench fuzz clean
 
 setup:
 	@bash tools/setup.sh
@@ -37,6 +39,9 @@ test: configure
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target all tamarind_bench
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
+
+fuzz: setup
+	@JOBS=$(JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build make pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets (make fuzz): clang with libFuzzer
+  clang libclang-rt-14-dev
   # windows, pictures, settings
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-wayland
   # sound
