@@ -49,10 +49,52 @@ int offset_for(std::optional<std::int32_t> given, int screen_side, int face_side
     return (screen_side - face_side) / 2;
 }
 
+// In windowed mode the face is the window. It is never larger than the
+// screen (two billion pixels a side would be a window of gigabytes), and a
+// face without a size would be no window at all: it keeps the form's size,
+// so that the window can still be seen and its menu reached, and the pass
+// says what is wrong once it has placed everything.
+std::optional<std::string> size_window(Face& face, const Common& common, QSize screen) {
+    std::optional<std::string> error;
+    if (common.GameWidth < 1 || common.GameHeight < 1) {
+        error = "Config.ini gives the device face a size of " + std::to_string(common.GameWidth) +
+                " x " + std::to_string(common.GameHeight) +
+                " pixels (GameWidth x GameHeight): it needs at least 1 x 1.";
+        const Common form;
+        set_client(face, common.GameWidth < 1 ? form.GameWidth : face.client.width(),
+                   common.GameHeight < 1 ? form.GameHeight : face.client.height());
+    }
+    if (!screen.isEmpty())
+        set_client(face, std::min(face.client.width(), screen.width()),
+                   std::min(face.client.height(), screen.height()));
+    return error;
+}
+
 LayoutOutcome failed(LayoutOutcome outcome, std::string message) {
     outcome.status = Status::Failed;
     outcome.message = std::move(message);
     return outcome;
+}
+
+// The pixels the face holds in pictures as the pass starts: what the pass
+// keeps from an earlier one counts against its budget too.
+PixelBudget budget_for(const Face& face, qint64 limit) {
+    PixelBudget budget(limit);
+    for (const Element& e : face.images) budget.take(pixels_of(e.picture));
+    budget.take(pixels_of(face.backdrop.picture));
+    budget.take(pixels_of(face.logo.picture));
+    return budget;
+}
+
+// Replaces the element's picture with the file's; the old one's pixels go
+// back to the budget, as it is freed when the new one takes its place.
+std::optional<std::string> give_picture(Element& e, const std::filesystem::path& file,
+                                        PixelBudget& budget) {
+    budget.give_back(pixels_of(e.picture));
+    auto picture = load_picture(file, e.transparent, budget);
+    if (!picture) return picture.error().message;
+    e.picture = *picture;
+    return std::nullopt;
 }
 
 void lay_out_menu_buttons(Face& face, bool fullscreen) {
@@ -78,20 +120,22 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
     const std::string& skin_dir = config.common.SkinDir;
     // Folders named without a root are the skin's own, beside Config.ini.
     const std::filesystem::path base = request.config_file.parent_path();
+    PixelBudget budget = budget_for(face, request.picture_budget);
 
     set_client(face, face.client.width(), config.common.GameHeight);
     set_client(face, config.common.GameWidth, face.client.height());
 
     int offset_x = 0;
     int offset_y = 0;
+    std::optional<std::string> size_error;
     if (request.fullscreen) {
         const Fullscreen& fs = config.fullscreen;
 
         if (fs.BackdropFile.names_picture()) {
             if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.BackdropFile.text)) {
-                auto picture = load_picture(*file, face.backdrop.transparent);
-                if (!picture) return failed(std::move(outcome), picture.error().message);
-                face.backdrop.picture = *picture;
+                if (auto error = give_picture(face.backdrop, *file, budget)) {
+                    return failed(std::move(outcome), *error);
+                }
                 face.backdrop_stretch = fs.BackdropStretch;
                 face.backdrop.visible = true;
             }
@@ -110,10 +154,10 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
 
         if (fs.LogoFile.names_picture()) {
             if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.LogoFile.text)) {
-                auto picture = load_picture(*file, face.logo.transparent);
-                if (!picture) return failed(std::move(outcome), picture.error().message);
-                face.logo.picture = *picture;
-                face.logo.rect.setSize(picture->image.size());
+                if (auto error = give_picture(face.logo, *file, budget)) {
+                    return failed(std::move(outcome), *error);
+                }
+                face.logo.rect.setSize(face.logo.picture->image.size());
                 face.logo.visible = true;
                 const int right = face.client.width() - face.logo.rect.width();
                 const int bottom = face.client.height() - face.logo.rect.height();
@@ -143,6 +187,7 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
         face.see_through = true;
         face.backdrop.visible = false;
         face.logo.visible = false;
+        size_error = size_window(face, config.common, request.screen);
     }
 
     for (int n = 1; n <= kSkinElementCount; ++n) {
@@ -150,10 +195,11 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
         Element& element = face.image(n);
         if (section.Filename.names_picture()) {
             if (auto file = resolve_existing_file(base, skin_dir, section.Filename.text)) {
-                auto picture = load_picture(*file, element.transparent);
-                if (!picture) return failed(std::move(outcome), picture.error().message);
-                element.picture = *picture;
+                if (auto error = give_picture(element, *file, budget)) {
+                    return failed(std::move(outcome), *error);
+                }
             } else {
+                budget.give_back(pixels_of(element.picture));
                 element.picture = placeholder_picture(element.transparent);
             }
             outcome.pictures_given.push_back(n);
@@ -165,6 +211,7 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
     }
 
     lay_out_menu_buttons(face, request.fullscreen);
+    if (size_error) return failed(std::move(outcome), *size_error);
     return outcome;
 }
 

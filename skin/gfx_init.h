@@ -11,21 +11,26 @@
 #include <vector>
 
 #include "skin/face.h"
+#include "skin/picture.h"
 
 namespace tamarind::skin {
 
 struct LayoutRequest {
     // Config.ini; the skin's relative folders resolve against its folder.
     std::filesystem::path config_file;
-    QSize screen;             // the primary screen, in pixels
-    bool fullscreen = false;  // Vid_Fullscreen
+    QSize screen;                              // the primary screen, in pixels; bounds the window
+    bool fullscreen = false;                   // Vid_Fullscreen
+    qint64 picture_budget = kSkinPixelBudget;  // pixels, for all pictures the face holds
 };
 
 struct LayoutOutcome {
     enum class Status {
         Done,
         ConfigMissing,  // message is the missing-file text; the caller ends the program
-        Failed,         // a colour or a picture: the pass stopped there; message says why
+        // A colour or a picture: the pass stopped there. Or a windowed face
+        // without a size: the pass went to its end with the form's size in
+        // its place. The message says why.
+        Failed,
     };
     Status status = Status::Done;
     std::string message;

@@ -27,11 +27,12 @@ std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
     manual.client.setHeight(clamp_side(config.ManualHeight));
     manual.client.setWidth(clamp_side(config.ManualWidth));
 
+    PixelBudget budget;  // the pages are all new: nothing held before them
     for (int n = 1; n <= Manual::kPageCount; ++n) {
         Element& page = manual.pages.at(static_cast<std::size_t>(n - 1));
         if (auto file = resolve_existing_file(config_file.parent_path(), config.ManualDir,
                                               Manual::page_file(n))) {
-            auto picture = load_picture(*file, page.transparent);
+            auto picture = load_picture(*file, page.transparent, budget);
             if (!picture) return picture.error().message;
             page.picture = *picture;
         } else {

@@ -1,11 +1,13 @@
 #include "skin/picture.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+
+#include "skin/picture_file.h"
 
 namespace tamarind::skin {
 
@@ -61,32 +63,83 @@ QImage bitmap_image(const QImage& decoded, bool transparent) {
     return image;
 }
 
-}  // namespace
+std::string size_text(QSize size) {
+    return std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+}
 
-Result<Picture> load_picture(const std::filesystem::path& file, bool transparent) {
-    const std::optional<Decoder> decoder = decoder_for(file);
-    if (!decoder) return load_error(file, "no decoder for this picture format");
+// What the decoders leave unchecked: a file that stops early.
+std::optional<std::string> damage(const QByteArray& bytes, PictureKind kind) {
+    switch (kind) {
+        case PictureKind::Bitmap:
+            return bitmap_damage(bytes);
+        case PictureKind::Jpeg:
+            return jpeg_damage(bytes);
+        case PictureKind::Png:
+        case PictureKind::Icon:
+            break;  // their decoders refuse a short file themselves
+    }
+    return std::nullopt;
+}
+
+Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder,
+                      const PixelBudget& budget) {
+    const Result<QByteArray> bytes = read_picture_file(file, kMaxPictureFileBytes);
+    if (!bytes) return load_error(file, bytes.error().message);
+    if (auto why = damage(*bytes, decoder.kind)) return load_error(file, *why);
 
     // The allocation limit is the decoders' own guard; the size check below
     // turns an oversized header into a clear message before any decoding.
     QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
-    QImageReader reader(QFile::decodeName(file.c_str()), decoder->format);
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, decoder.format);
     reader.setDecideFormatFromContent(false);
 
-    const QSize size = reader.size();
-    if (size.isValid() && !within_limits(size)) {
-        return load_error(file, "the picture is " + std::to_string(size.width()) + " x " +
-                                    std::to_string(size.height()) +
-                                    " pixels, more than this program accepts");
-    }
+    const auto refusal = [&](QSize size) -> std::optional<Error> {
+        if (!within_limits(size)) {
+            return load_error(file, "the picture is " + size_text(size) +
+                                        ", more than this program accepts");
+        }
+        if (!budget.fits(qint64{size.width()} * size.height())) {
+            return load_error(file, "the picture is " + size_text(size) + ", more than is left (" +
+                                        std::to_string(budget.limit() - budget.used()) +
+                                        ") of the " + std::to_string(budget.limit()) +
+                                        " pixels that the skin's pictures may take together");
+        }
+        return std::nullopt;
+    };
 
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (auto refused = refusal(size)) return *refused;
+    }
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull()) {
         return load_error(file, reader.errorString().toStdString());
     }
-    if (!within_limits(decoded.size())) {
-        return load_error(file, "the picture is larger than this program accepts");
-    }
+    if (auto refused = refusal(decoded.size())) return *refused;
+    return decoded;
+}
+
+}  // namespace
+
+qint64 pixels_of(const std::optional<Picture>& picture) {
+    return picture ? qint64{picture->image.width()} * picture->image.height() : 0;
+}
+
+Result<Picture> load_picture(const std::filesystem::path& file, bool transparent) {
+    PixelBudget budget;
+    return load_picture(file, transparent, budget);
+}
+
+Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
+                             PixelBudget& budget) {
+    const std::optional<Decoder> decoder = decoder_for(file);
+    if (!decoder) return load_error(file, "no decoder for this picture format");
+    Result<QImage> result = decode(file, *decoder, budget);
+    if (!result) return result.error();
+    const QImage& decoded = *result;
 
     Picture picture;
     picture.kind = decoder->kind;
@@ -105,6 +158,7 @@ Result<Picture> load_picture(const std::filesystem::path& file, bool transparent
             picture.image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             break;
     }
+    budget.take(pixels_of(picture));
     return picture;
 }
 

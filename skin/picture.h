@@ -1,9 +1,11 @@
 #pragma once
 
 // Decoding the skin's pictures. The decoder is chosen by the file name's
-// extension; every picture is checked against a size and memory limit
-// before its pixels are allocated, so a damaged or hostile header fails
-// quickly instead of exhausting memory.
+// extension; every picture is checked against a size limit, and against
+// what the pass that loads it has left of its budget, before its pixels
+// are allocated, so a damaged or hostile header fails quickly instead of
+// exhausting memory. A file cut short is an error, never a picture with
+// made-up pixels.
 
 #include <filesystem>
 
@@ -15,9 +17,42 @@ namespace tamarind::skin {
 inline constexpr int kMaxPictureSide = 16384;
 inline constexpr qint64 kMaxPicturePixels = 64ll * 1024 * 1024;  // 256 MiB as ARGB
 
+// All the pictures one loading pass leaves in the face together (backdrop,
+// logo and the 85 elements; the manual's pages have a budget of their
+// own). The same on every machine, so that a skin that loads on one loads
+// on all: room for an 8K backdrop and 85 face-sized pictures beside it.
+inline constexpr qint64 kSkinPixelBudget = 64ll * 1024 * 1024;  // 256 MiB as ARGB
+
+// No picture file within the limits above is larger than this (a 32-bit
+// bitmap of the largest size, with its headers).
+inline constexpr qint64 kMaxPictureFileBytes = 4 * kMaxPicturePixels + 1024 * 1024;
+
+// What a pass may still allocate for pictures, in pixels.
+class PixelBudget {
+public:
+    explicit PixelBudget(qint64 limit = kSkinPixelBudget) : m_limit(limit) {}
+
+    qint64 limit() const { return m_limit; }
+    qint64 used() const { return m_used; }
+    bool fits(qint64 pixels) const { return pixels <= m_limit - m_used; }
+    void take(qint64 pixels) { m_used += pixels; }
+    void give_back(qint64 pixels) { m_used -= pixels; }
+
+private:
+    qint64 m_limit;
+    qint64 m_used = 0;
+};
+
+qint64 pixels_of(const std::optional<Picture>& picture);
+
 // Decodes `file` (bmp, png, jpg, jpeg, ico; any other extension is an
-// error naming the file). `transparent` is the element's drawing flag: a
-// bitmap then loses the colour of its bottom-left pixel.
+// error naming the file) and takes its pixels from `budget`; a picture
+// that does not fit is refused. `transparent` is the element's drawing
+// flag: a bitmap then loses the colour of its bottom-left pixel.
+Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
+                             PixelBudget& budget);
+
+// One picture on its own, with the whole budget.
 Result<Picture> load_picture(const std::filesystem::path& file, bool transparent);
 
 // The stand-in for a missing picture: 10 x 10, a black one-pixel ring

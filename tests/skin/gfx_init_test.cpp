@@ -51,8 +51,9 @@ protected:
         ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
     }
 
-    LayoutOutcome run(bool fullscreen, QSize screen = {1920, 1080}) {
-        return Gfx_Init_Game(face, {m_dir.path() / "Config.ini", screen, fullscreen});
+    LayoutOutcome run(bool fullscreen, QSize screen = {1920, 1080},
+                      qint64 budget = kSkinPixelBudget) {
+        return Gfx_Init_Game(face, {m_dir.path() / "Config.ini", screen, fullscreen, budget});
     }
 
     Face face;
@@ -299,6 +300,27 @@ TEST_F(Layout, AnUndecodablePictureStopsThePassNamingTheFile) {
     EXPECT_FALSE(face.menu_top.visible);
 }
 
+TEST_F(Layout, AllPicturesTheFaceHoldsShareOneBudget) {
+    picture("Graphics/Skin/body.bmp", solid(10, 10, qRgb(60, 60, 60)));
+    picture("Graphics/Skin/hero.png", solid(4, 4, qRgb(1, 1, 1)));
+    picture("Graphics/Backdrops/back.bmp", solid(8, 8, qRgb(2, 2, 2)));
+    config("[Fullscreen]\nBackdropFile=back.bmp\n" + image_section(kBody, "body.bmp", 0, 0, 10, 10) +
+           image_section(kHero, "hero.png", 0, 0, 4, 4));
+    // 100 + 16 + 64 pixels: they fit exactly, pass after pass, as each
+    // pass's pictures take the place of the last one's.
+    for (int pass = 0; pass < 2; ++pass) {
+        const LayoutOutcome outcome = run(true, {100, 60}, 180);
+        ASSERT_EQ(outcome.status, Status::Done) << outcome.message;
+    }
+    // The backdrop stays in the face in windowed mode and still counts.
+    const LayoutOutcome windowed = run(false, {100, 60}, 179);
+    ASSERT_EQ(windowed.status, Status::Failed);
+    EXPECT_EQ(windowed.message, "Cannot load '" + (fs::path("Graphics/Skin") / "body.bmp").string() +
+                                    "': the picture is 10 x 10 pixels, more than is left (99) of "
+                                    "the 179 pixels that the skin's pictures may take together");
+    EXPECT_EQ(face.image(kBody).picture->image.size(), QSize(10, 10));  // the earlier one
+}
+
 TEST_F(Layout, WindowsMadeSkinLoads) {
     picture("Graphics/Skin/Body.bmp", solid(40, 30, qRgb(60, 60, 60)));
     picture("Skins/Blue/hero one.png", solid(4, 4, qRgb(1, 1, 1)));
@@ -323,9 +345,14 @@ TEST_F(Layout, OutlandishNumbersGiveEmptyOrFarAwayElementsNotOverflows) {
         "[Common]\nGameWidth=2147483647\nGameHeight=-5\n[Fullscreen]\nGameOffsetX=$7FFFFFFF\n"
         "GameOffsetY=-2147483648\n" +
         image_section(kHero, "", 2147483647, -2147483647, -40, 2147483647));
-    ASSERT_EQ(run(false).status, Status::Done);
-    EXPECT_LE(face.client.width(), 16384);
-    EXPECT_EQ(face.client.height(), 0);
+    // Windowed, the face is the window: no larger than the screen, and
+    // without a height it keeps the form's, and the pass says why.
+    const LayoutOutcome windowed = run(false);
+    ASSERT_EQ(windowed.status, Status::Failed);
+    EXPECT_EQ(windowed.message,
+              "Config.ini gives the device face a size of 2147483647 x -5 pixels "
+              "(GameWidth x GameHeight): it needs at least 1 x 1.");
+    EXPECT_EQ(face.client, QSize(1920, 372));
     EXPECT_EQ(face.image(kHero).rect.width(), 0);
     ASSERT_EQ(run(true).status, Status::Done);
     const QRect hero = face.image(kHero).rect;

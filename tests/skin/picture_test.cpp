@@ -1,13 +1,17 @@
 #include "skin/picture.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "tests/common/temp_dir.h"
@@ -60,6 +64,40 @@ std::string huge_bmp_header(std::uint32_t width, std::uint32_t height) {
     put_le(s, 1, 2);   // planes
     put_le(s, 24, 2);  // bits per pixel
     for (int i = 0; i < 6; ++i) put_le(s, 0, 4);
+    return s;
+}
+
+// A bitmap file with the 40-byte header, `colours` grey palette entries and
+// `data` as its pixels; `offset` overrides where the header says they start.
+std::string bitmap(std::int32_t width, std::int32_t height, std::uint32_t bits,
+                   std::uint32_t compression, std::uint32_t colours, const std::string& data,
+                   std::optional<std::uint32_t> offset = {}) {
+    const std::uint32_t start = 14 + 40 + 4 * colours;
+    std::string s = "BM";
+    put_le(s, static_cast<std::uint32_t>(start + data.size()), 4);
+    put_le(s, 0, 4);
+    put_le(s, offset.value_or(start), 4);
+    put_le(s, 40, 4);
+    put_le(s, static_cast<std::uint32_t>(width), 4);
+    put_le(s, static_cast<std::uint32_t>(height), 4);
+    put_le(s, 1, 2);
+    put_le(s, bits, 2);
+    put_le(s, compression, 4);
+    put_le(s, static_cast<std::uint32_t>(data.size()), 4);
+    put_le(s, 0, 4);
+    put_le(s, 0, 4);
+    put_le(s, colours, 4);
+    put_le(s, 0, 4);
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const auto grey = static_cast<std::uint32_t>(i * 255 / std::max(1u, colours - 1));
+        put_le(s, grey | grey << 8 | grey << 16, 4);
+    }
+    return s + data;
+}
+
+std::string bytes_of(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += static_cast<char>(v);
     return s;
 }
 
@@ -133,6 +171,43 @@ TEST_F(Pictures, PngAndIconKeepTheirAlphaJpegStaysOpaque) {
     EXPECT_EQ(qAlpha(picture->image.pixel(0, 2)), 255);
 }
 
+TEST_F(Pictures, WholeBitmapsOfEveryDepthAndCompressionLoad) {
+    // 3 x 2 pictures whose bottom row is white, black, white; rows bottom up.
+    const std::string pad3(3, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"1.bmp", bitmap(3, 2, 1, 0, 2, bytes_of({0xa0, 0, 0, 0, 0, 0, 0, 0}))},
+        {"4.bmp", bitmap(3, 2, 4, 0, 16, bytes_of({0xf0, 0xf0, 0, 0, 0, 0, 0, 0}))},
+        {"8.bmp", bitmap(3, 2, 8, 0, 3, bytes_of({2, 0, 2, 0, 0, 0, 0, 0}))},
+        {"16.bmp", bitmap(3, 2, 16, 0, 0,
+                          bytes_of({0xff, 0x7f, 0, 0, 0xff, 0x7f, 0, 0}) + std::string(8, '\0'))},
+        {"24.bmp", bitmap(3, 2, 24, 0, 0,
+                          bytes_of({255, 255, 255, 0, 0, 0, 255, 255, 255}) + pad3 +
+                              std::string(12, '\0'))},
+        {"32.bmp", bitmap(3, 2, 32, 0, 0,
+                          bytes_of({255, 255, 255, 0, 0, 0, 0, 0, 255, 255, 255, 0}) +
+                              std::string(12, '\0'))},
+        {"rle8.bmp", bitmap(3, 2, 8, 1, 3, bytes_of({1, 2, 1, 0, 1, 2, 0, 0, 3, 0, 0, 1}))},
+        {"rle4.bmp", bitmap(3, 2, 4, 2, 16, bytes_of({3, 0xf0, 0, 0, 3, 0, 0, 1}))},
+        // Top down, the rows in reading order.
+        {"down.bmp", bitmap(3, -2, 8, 0, 3, bytes_of({0, 0, 0, 0, 2, 0, 2, 0}))},
+    };
+    for (const Case& c : cases) {
+        const auto picture = load_picture(m_dir.write(c.name, c.bytes), false);
+        ASSERT_TRUE(picture) << picture.error().message;
+        ASSERT_EQ(picture->image.size(), QSize(3, 2)) << c.name;
+        // Five bits of white are not quite 255.
+        const auto grey = [&](int x, int y) { return qGray(picture->image.pixel(x, y)); };
+        EXPECT_GT(grey(0, 1), 240) << c.name;
+        EXPECT_EQ(grey(1, 1), 0) << c.name;
+        EXPECT_GT(grey(2, 1), 240) << c.name;
+        EXPECT_EQ(grey(1, 0), 0) << c.name;
+    }
+}
+
 TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
     const fs::path png = save("whole.png", keyed_art(), "PNG");
     std::string png_bytes;
@@ -140,12 +215,40 @@ TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
         std::ifstream in(png, std::ios::binary);
         png_bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) noise.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xff));
+    }
+    std::string jpeg_bytes;
+    {
+        std::ifstream in(save("whole.jpg", noise, "JPEG"), std::ios::binary);
+        jpeg_bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string bmp_bytes =
+        bitmap(40, 30, 24, 0, 0, std::string(40 * 3 * 30, '\x7f'));
+    std::string os2 = "BM";  // 27 bytes: the oldest header, then one byte of pixels
+    for (std::uint32_t v : {27u, 0u, 26u, 12u}) put_le(os2, v, 4);
+    for (std::uint32_t v : {5632u, 11842u, 1u, 24u}) put_le(os2, v, 2);
+    os2 += '\0';
+
     struct Case {
         std::string name;
         std::string bytes;
         std::string says;  // part of the message after the file name
     };
     const Case cases[] = {
+        {"half.bmp", bmp_bytes.substr(0, bmp_bytes.size() / 2), "1773 bytes of pixel data"},
+        {"header-cut.bmp", bmp_bytes.substr(0, 40), "ends inside its header"},
+        {"claims-8000.bmp", bitmap(8000, 8000, 24, 0, 0, std::string(64, '\0')),
+         "64 bytes of pixel data where 8000 x 8000 pixels need 192000000 bytes"},
+        {"rle-8000.bmp", bitmap(8000, 8000, 8, 1, 2, bytes_of({0, 1})),
+         "2 bytes of pixel data where 8000 x 8000 pixels need at least 16000 bytes"},
+        {"offset-past-end.bmp", bitmap(4, 1, 24, 0, 0, std::string(12, '\0'), 5000),
+         "start at byte 5000, past the end of the file (66 bytes)"},
+        {"27-bytes.bmp", os2, "1 byte of pixel data"},
+        {"palette-cut.bmp", bitmap(4, 1, 8, 0, 256, "").substr(0, 100), "colour table"},
+        {"cut.jpg", jpeg_bytes.substr(0, jpeg_bytes.size() / 2), "ends before the end"},
+        {"header-cut.jpeg", jpeg_bytes.substr(0, 30), "ends before the end"},
         {"truncated.png", png_bytes.substr(0, png_bytes.size() / 2), ""},
         {"header-only.png", png_bytes.substr(0, 33), ""},
         {"garbage.bmp", "this is not a bitmap at all, just text", ""},
@@ -170,6 +273,38 @@ TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_GT(message.size(), ("Cannot load '" + file.string() + "': ").size()) << message;
     }
+}
+
+// Root reads a file whatever its mode says, so the load runs in a child
+// that gives root's rights away first.
+TEST_F(Pictures, AFileThatExistsButCannotBeReadSaysWhy) {
+    const fs::path file = save("locked.png", keyed_art(), "PNG");
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(m_dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+        const auto picture = load_picture(file, true);
+        const std::string said = picture ? "loaded" : picture.error().message;
+        const bool written = ::write(out[1], said.data(), said.size()) == ssize_t(said.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root's rights here";
+    EXPECT_EQ(said, "Cannot load '" + file.string() + "': Permission denied");
 }
 
 TEST(Placeholder, IsARedSquareInABlackRingThatATransparentElementLeavesOut) {
