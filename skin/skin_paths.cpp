@@ -1,5 +1,8 @@
 #include "skin/skin_paths.h"
 
+#include <QString>
+#include <QStringDecoder>
+
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i];
@@ -18,6 +21,27 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
         if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
         if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
         if (x != y) return false;
+    }
+    return true;
+}
+
+std::optional<QString> from_utf8(std::string_view text) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString result = decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (decode.hasError()) return std::nullopt;
+    return result;
+}
+
+// As Windows compares file names: each UTF-16 unit by its upper case, so
+// "été.png" is "ÉTÉ.PNG" but "ß" is not "SS". A name that is no UTF-8
+// (bytes of some other encoding) only matches without regard to ASCII case.
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (equal_ignoring_ascii_case(a, b)) return true;
+    const std::optional<QString> x = from_utf8(a);
+    const std::optional<QString> y = from_utf8(b);
+    if (!x || !y || x->size() != y->size()) return false;
+    for (qsizetype i = 0; i < x->size(); ++i) {
+        if (QChar::toUpper(x->at(i).unicode()) != QChar::toUpper(y->at(i).unicode())) return false;
     }
     return true;
 }

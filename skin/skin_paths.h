@@ -5,10 +5,12 @@
 // Folder and file names in Config.ini are written for Windows: a backslash
 // separates folders, and letter case does not matter. Here a backslash is a
 // separator too, and a name that does not exist in its exact letter case is
-// looked up case-insensitively (ASCII), one path component at a time, so
-// "graphics\SKIN\Body.BMP" finds "Graphics/Skin/body.bmp". Relative names
-// resolve against the folder Config.ini is read from, whatever the working
-// directory: a launcher or a terminal may start the program anywhere.
+// looked up case-insensitively, one path component at a time, so
+// "graphics\SKIN\Body.BMP" finds "Graphics/Skin/body.bmp" and "été.png"
+// finds "ÉTÉ.PNG": letters compare by their upper case, UTF-16 unit by
+// unit, as Windows compares file names. Relative names resolve against the
+// folder Config.ini is read from, whatever the working directory: a
+// launcher or a terminal may start the program anywhere.
 
 #include <filesystem>
 #include <optional>

@@ -47,6 +47,40 @@ TEST_F(SkinPaths, FindsFilesWhateverTheSeparatorsAndLetterCase) {
     EXPECT_EQ(hero->filename(), "Hero 01.png");
 }
 
+TEST(SkinPathsUnicode, LetterCaseIsIgnoredBeyondAsciiAsWindowsDoes) {
+    tamarind::testing::TempDir dir;
+    for (const char* name : {"ÉTÉ.PNG", "Ça va/ŒUVRE.bmp", "STRAßE.bmp", "Straße 2.bmp",
+                             "ΣΟΦΊΑΣ.PNG", "Фон.bmp", "\xe9t\xe9.png"}) {
+        dir.write(name, "x");
+    }
+    struct Case {
+        const char* asked;
+        const char* finds;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"été.png", "ÉTÉ.PNG"},
+        {"ÉtÉ.pNg", "ÉTÉ.PNG"},
+        {"ÇA VA\\œuvre.BMP", "Ça va/ŒUVRE.bmp"},
+        {"straße.BMP", "STRAßE.bmp"},
+        {"σοφίας.png", "ΣΟΦΊΑΣ.PNG"},  // final sigma too
+        {"фОН.BMP", "Фон.bmp"},
+        // One letter is not two, as on Windows.
+        {"STRASSE 2.bmp", nullptr},
+        // Names in another encoding match only in their ASCII letters.
+        {"\xe9T\xe9.PNG", "\xe9t\xe9.png"},
+        {"\xc9T\xc9.PNG", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto found = resolve_existing_file(dir.path().string() + "/", c.asked);
+        if (!c.finds) {
+            EXPECT_EQ(found, std::nullopt) << c.asked;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.asked;
+        EXPECT_EQ(*found, dir.path() / c.finds) << c.asked;
+    }
+}
+
 TEST_F(SkinPaths, FoldersAndMissingNamesAreNoFiles) {
     EXPECT_FALSE(file_exists(m_dir.path() / "Graphics/Skin/folder.bmp"));
     EXPECT_TRUE(file_exists(m_dir.path() / "Graphics/Skin/body.bmp"));
