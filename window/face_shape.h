@@ -15,6 +15,10 @@ namespace tamarind::window {
 // Set bits where `face` differs from `see_through` (alpha ignored).
 QBitmap shape_of(const QImage& face, QColor see_through);
 
+// The ring of `width` pixels just inside `rect`: what the window shows of a
+// face that draws nothing, so that it can still be found and right-clicked.
+QRegion outline_of(const QRect& rect, int width);
+
 // Whether `rect` lies wholly inside `region`.
 bool covers(const QRegion& region, const QRect& rect);
 

@@ -23,6 +23,7 @@ namespace tamarind::window {
 namespace {
 
 constexpr int kFirstDigitPosition = skin_number_of(core::Segment::im_panel_digit_pos_1);
+constexpr int kOutlineWidth = 4;  // of a face that draws nothing
 
 std::size_t slot(core::Button b) {
     return static_cast<std::size_t>(b);
@@ -107,6 +108,7 @@ void MainWindow::device_changed() {
 
 void MainWindow::update_shape() {
     m_shape_sensitive.reset();
+    m_outline_only = false;
     if (!windowed() || !m_face.see_through) {
         m_shape = QRegion(QRect(QPoint(0, 0), m_face.client));
         clearMask();
@@ -132,13 +134,31 @@ void MainWindow::update_shape() {
     painter.end();
     const QBitmap shape = shape_of(canvas, m_face.see_through_colour);
     m_shape = QRegion(shape);
-    setMask(shape);
+    if (!m_shape.isEmpty()) {
+        setMask(shape);
+        return;
+    }
+    // An empty mask would be no mask at all: the whole face in its
+    // see-through colour. A face that draws nothing shows its outline
+    // instead, where the context menu is still a right-click away.
+    m_outline_only = true;
+    m_shape = outline_of(all, kOutlineWidth);
+    setMask(m_shape);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     m_painter.paint(painter, event->rect(), m_face, m_device.display());
     m_game_menu.paint(painter, event->rect());
+    if (m_outline_only) {
+        // Dark outside, light inside: seen on any desktop.
+        const QRect all(QPoint(0, 0), m_face.client);
+        const int half = kOutlineWidth / 2;
+        painter.setClipRegion(QRegion(event->rect()) & m_shape);
+        painter.fillRect(all, Qt::black);
+        painter.fillRect(all.adjusted(half, half, -half, -half), Qt::white);
+        painter.setClipping(false);
+    }
     if (m_wayland && windowed() && m_face.see_through) {
         // Wayland cannot shape the window: leave the see-through pixels empty.
         painter.setCompositionMode(QPainter::CompositionMode_Clear);

@@ -59,7 +59,8 @@ public:
     const skin::Face& face() const { return m_face; }
     DeviceClock& clock() { return *m_clock; }
     // The windowed shape (the whole client area in fullscreen), recomputed
-    // by each layout and when a segment that sticks out of the face changes.
+    // by each layout and when a segment that sticks out of the face changes;
+    // the face's outline when it draws nothing at all.
     const QRegion& shape() const { return m_shape; }
     void update_shape();
     const QString& hint_of(int skin_number) const;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<DeviceClock> m_clock;
 
     QRegion m_shape;
+    bool m_outline_only = false;  // the face draws nothing: its outline shows
     std::bitset<86> m_shape_sensitive;  // by skin number: showing it may change the shape
     std::array<QString, 6> m_hints;
 

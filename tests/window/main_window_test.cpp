@@ -232,5 +232,46 @@ TEST(MainWindowPlaceholder, ShowsRedSquaresForMissingPictures) {
     EXPECT_TRUE(window.shape().contains(QPoint(11, 11)));
 }
 
+// Faces that draw nothing: no pictures at all, no size, or a size no
+// screen has. Each is a window of at most the screen's size that shows
+// its outline, where the context menu can be had.
+TEST(MainWindowEmptyFace, ShowsItsOutlineWithinTheScreen) {
+    struct Case {
+        const char* config;
+        QSize window;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"[Common]\n", {564, 372}, false},
+        {"", {564, 372}, false},
+        {"\x01\x02 not an ini file [at all\n==\n", {564, 372}, false},
+        {"[Common]\nGameWidth=0\n", {564, 372}, true},
+        {"[Common]\nGameWidth=-3\nGameHeight=-1\n", {564, 372}, true},
+        {"[Common]\nGameWidth=2147483647\nGameHeight=2147483647\n", {800, 600}, false},
+    };
+    for (const Case& c : cases) {
+        tamarind::testing::TempDir dir;
+        dir.write("Config.ini", c.config);
+        tamarind::testing::ScopedCurrentDir cwd(dir.path());
+        tamarind::testing::QuietHost host;
+        core::Device device(host);
+        input::KeyBindings keys;
+        MainWindow window(device, keys);
+        const auto outcome = window.lay_out(dir.path() / "Config.ini", {800, 600});
+        EXPECT_EQ(outcome.status, c.reported ? skin::LayoutOutcome::Status::Failed
+                                             : skin::LayoutOutcome::Status::Done)
+            << c.config << outcome.message;
+        ASSERT_EQ(window.size(), c.window) << c.config;
+
+        const QRect all = window.rect();
+        EXPECT_EQ(window.shape(), QRegion(all) - QRegion(all.adjusted(4, 4, -4, -4))) << c.config;
+        const QImage face = window.grab().toImage();
+        EXPECT_EQ(face.pixel(0, 0), qRgb(0, 0, 0)) << c.config;
+        EXPECT_EQ(face.pixel(all.right() - 1, all.center().y()), qRgb(0, 0, 0)) << c.config;
+        EXPECT_EQ(face.pixel(3, 3), qRgb(255, 255, 255)) << c.config;
+        EXPECT_EQ(face.pixel(all.center().x(), all.bottom() - 2), qRgb(255, 255, 255)) << c.config;
+    }
+}
+
 }  // namespace
 }  // namespace tamarind::window
