@@ -64,9 +64,10 @@ std::optional<std::string> size_window(Face& face, const Common& common, QSize s
         set_client(face, common.GameWidth < 1 ? form.GameWidth : face.client.width(),
                    common.GameHeight < 1 ? form.GameHeight : face.client.height());
     }
-    if (!screen.isEmpty())
+    if (!screen.isEmpty()) {
         set_client(face, std::min(face.client.width(), screen.width()),
                    std::min(face.client.height(), screen.height()));
+    }
     return error;
 }
 

@@ -98,8 +98,8 @@ Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder,
 
     const auto refusal = [&](QSize size) -> std::optional<Error> {
         if (!within_limits(size)) {
-            return load_error(file, "the picture is " + size_text(size) +
-                                        ", more than this program accepts");
+            return load_error(
+                file, "the picture is " + size_text(size) + ", more than this program accepts");
         }
         if (!budget.fits(qint64{size.width()} * size.height())) {
             return load_error(file, "the picture is " + size_text(size) + ", more than is left (" +

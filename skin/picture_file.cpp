@@ -91,14 +91,15 @@ Result<QByteArray> read_picture_file(const std::filesystem::path& file, qint64 m
     if (::fstat(fd.get(), &status) != 0) return Error{os_error(errno)};
     if (!S_ISREG(status.st_mode)) return Error{"not a regular file"};
     if (status.st_size > max_bytes) {
-        return Error{"the file is " + bytes_text(status.st_size) + ", more than this program reads (" +
-                     bytes_text(max_bytes) + ")"};
+        return Error{"the file is " + bytes_text(status.st_size) +
+                     ", more than this program reads (" + bytes_text(max_bytes) + ")"};
     }
 
     QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Error{os_error(errno)};
         if (n == 0) break;  // the file shrank while being read: take what is there

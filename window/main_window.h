@@ -117,7 +117,7 @@ private:
     std::unique_ptr<DeviceClock> m_clock;
 
     QRegion m_shape;
-    bool m_outline_only = false;  // the face draws nothing: its outline shows
+    bool m_outline_only = false;        // the face draws nothing: its outline shows
     std::bitset<86> m_shape_sensitive;  // by skin number: showing it may change the shape
     std::array<QString, 6> m_hints;
 

@@ -433,6 +433,36 @@ TEST_F(ProgramOnX, StartsFromAnyFolder) {
     EXPECT_TRUE(m_program->running()) << log();
 }
 
+TEST_F(ProgramOnX, AFaceThatDrawsNothingShowsItsOutlineAndItsMenu) {
+    // Only [Common] in Config.ini: 85 elements without pictures or size.
+    testing::TempDir folder;
+    std::filesystem::copy_file(kProgram, folder.path() / "tamarind");
+    std::filesystem::create_directory_symlink(kAppDir / "Sound", folder.path() / "Sound");
+    folder.write("Config.ini", "[Common]\n");
+    start(kSkipDialog + "FullscreenMode=0\n", folder.path() / "tamarind", folder.path());
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect geometry = window_geometry(window);
+    ASSERT_EQ(geometry.size(), QSize(564, 372));
+    settle();
+
+    // The outline, and through the middle the empty screen, not a block of
+    // the see-through magenta.
+    const QImage face = shot();
+    EXPECT_EQ(face.pixel(geometry.topLeft()), qRgb(0, 0, 0));
+    EXPECT_EQ(face.pixel(geometry.topLeft() + QPoint(3, 3)), qRgb(255, 255, 255));
+    EXPECT_EQ(face.pixel(geometry.center()), qRgb(0, 0, 0));
+
+    // A right-click on the outline brings the menu up beside the pointer.
+    const QPoint edge = geometry.topLeft() + QPoint(2, geometry.height() / 2);
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(edge.x()), std::to_string(edge.y())}).status, 0);
+    ASSERT_EQ(xdotool({"click", "3"}).status, 0);
+    settle();
+    const QImage menu = shot();
+    EXPECT_GT(difference(face, menu, QRect(edge + QPoint(8, 8), QSize(40, 40))), kChanged);
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
 // Without a display, and the two informational options.
 TEST(Program, CommandLineAndNoDisplay) {
     struct Case {

@@ -304,7 +304,8 @@ TEST_F(Layout, AllPicturesTheFaceHoldsShareOneBudget) {
     picture("Graphics/Skin/body.bmp", solid(10, 10, qRgb(60, 60, 60)));
     picture("Graphics/Skin/hero.png", solid(4, 4, qRgb(1, 1, 1)));
     picture("Graphics/Backdrops/back.bmp", solid(8, 8, qRgb(2, 2, 2)));
-    config("[Fullscreen]\nBackdropFile=back.bmp\n" + image_section(kBody, "body.bmp", 0, 0, 10, 10) +
+    config("[Fullscreen]\nBackdropFile=back.bmp\n" +
+           image_section(kBody, "body.bmp", 0, 0, 10, 10) +
            image_section(kHero, "hero.png", 0, 0, 4, 4));
     // 100 + 16 + 64 pixels: they fit exactly, pass after pass, as each
     // pass's pictures take the place of the last one's.
@@ -315,7 +316,8 @@ TEST_F(Layout, AllPicturesTheFaceHoldsShareOneBudget) {
     // The backdrop stays in the face in windowed mode and still counts.
     const LayoutOutcome windowed = run(false, {100, 60}, 179);
     ASSERT_EQ(windowed.status, Status::Failed);
-    EXPECT_EQ(windowed.message, "Cannot load '" + (fs::path("Graphics/Skin") / "body.bmp").string() +
+    EXPECT_EQ(windowed.message, "Cannot load '" +
+                                    (fs::path("Graphics/Skin") / "body.bmp").string() +
                                     "': the picture is 10 x 10 pixels, more than is left (99) of "
                                     "the 179 pixels that the skin's pictures may take together");
     EXPECT_EQ(face.image(kBody).picture->image.size(), QSize(10, 10));  // the earlier one

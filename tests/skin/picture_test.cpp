@@ -184,9 +184,9 @@ TEST_F(Pictures, WholeBitmapsOfEveryDepthAndCompressionLoad) {
         {"8.bmp", bitmap(3, 2, 8, 0, 3, bytes_of({2, 0, 2, 0, 0, 0, 0, 0}))},
         {"16.bmp", bitmap(3, 2, 16, 0, 0,
                           bytes_of({0xff, 0x7f, 0, 0, 0xff, 0x7f, 0, 0}) + std::string(8, '\0'))},
-        {"24.bmp", bitmap(3, 2, 24, 0, 0,
-                          bytes_of({255, 255, 255, 0, 0, 0, 255, 255, 255}) + pad3 +
-                              std::string(12, '\0'))},
+        {"24.bmp",
+         bitmap(3, 2, 24, 0, 0,
+                bytes_of({255, 255, 255, 0, 0, 0, 255, 255, 255}) + pad3 + std::string(12, '\0'))},
         {"32.bmp", bitmap(3, 2, 32, 0, 0,
                           bytes_of({255, 255, 255, 0, 0, 0, 0, 0, 255, 255, 255, 0}) +
                               std::string(12, '\0'))},
@@ -224,8 +224,7 @@ TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
         std::ifstream in(save("whole.jpg", noise, "JPEG"), std::ios::binary);
         jpeg_bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const std::string bmp_bytes =
-        bitmap(40, 30, 24, 0, 0, std::string(40 * 3 * 30, '\x7f'));
+    const std::string bmp_bytes = bitmap(40, 30, 24, 0, 0, std::string(40 * 3 * 30, '\x7f'));
     std::string os2 = "BM";  // 27 bytes: the oldest header, then one byte of pixels
     for (std::uint32_t v : {27u, 0u, 26u, 12u}) put_le(os2, v, 4);
     for (std::uint32_t v : {5632u, 11842u, 1u, 24u}) put_le(os2, v, 2);
