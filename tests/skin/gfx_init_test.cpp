@@ -317,7 +317,7 @@ TEST_F(Layout, AllPicturesTheFaceHoldsShareOneBudget) {
     const LayoutOutcome windowed = run(false, {100, 60}, 179);
     ASSERT_EQ(windowed.status, Status::Failed);
     EXPECT_EQ(windowed.message, "Cannot load '" +
-                                    (fs::path("Graphics/Skin") / "body.bmp").string() +
+                                    (m_dir.path() / "Graphics/Skin/body.bmp").string() +
                                     "': the picture is 10 x 10 pixels, more than is left (99) of "
                                     "the 179 pixels that the skin's pictures may take together");
     EXPECT_EQ(face.image(kBody).picture->image.size(), QSize(10, 10));  // the earlier one
