@@ -43,6 +43,7 @@ private:
     qint64 m_used = 0;
 };
 
+// The pixels a picture takes; none for no picture.
 qint64 pixels_of(const std::optional<Picture>& picture);
 
 // Decodes `file` (bmp, png, jpg, jpeg, ico; any other extension is an

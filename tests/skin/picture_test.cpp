@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <array>
@@ -205,6 +206,25 @@ TEST_F(Pictures, WholeBitmapsOfEveryDepthAndCompressionLoad) {
         EXPECT_EQ(grey(1, 1), 0) << c.name;
         EXPECT_GT(grey(2, 1), 240) << c.name;
         EXPECT_EQ(grey(1, 0), 0) << c.name;
+    }
+}
+
+// A progressive JPEG has many scans, and some writers leave bytes after the
+// end of the picture: both are whole.
+TEST_F(Pictures, ProgressiveJpegsAndTrailingBytesLoad) {
+    const fs::path progressive = m_dir.path() / "progressive.jpg";
+    QImageWriter writer(QString::fromStdString(progressive.string()), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(keyed_art()));
+    std::string bytes;
+    {
+        std::ifstream in(progressive, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const fs::path& file : {progressive, m_dir.write("trailing.jpg", bytes + "\0\0junk")}) {
+        const auto picture = load_picture(file, false);
+        ASSERT_TRUE(picture) << picture.error().message;
+        EXPECT_EQ(picture->image.size(), QSize(4, 3));
     }
 }
 
