@@ -96,9 +96,9 @@ protected:
             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
         // The test's own entries first: the first of a name is the one read.
         std::vector<std::string> add = m_extra_env;
-        add.insert(add.end(), {"DISPLAY=" + s_server->display(),
-                               "XDG_CONFIG_HOME=" + m_config.path().string(),
-                               "SDL_AUDIODRIVER=dummy", asan_options});
+        add.insert(add.end(),
+                   {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
+                    "SDL_AUDIODRIVER=dummy", asan_options});
         return environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
                             "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "ASAN_OPTIONS"},
                            add);
@@ -444,22 +444,34 @@ TEST_F(ProgramOnX, AFaceThatDrawsNothingShowsItsOutlineAndItsMenu) {
     ASSERT_FALSE(window.empty());
     const QRect geometry = window_geometry(window);
     ASSERT_EQ(geometry.size(), QSize(564, 372));
-    settle();
+    // A screenshot once `ready` holds of it, or the last one after a while.
+    const auto shot_when = [&](const auto& ready) {
+        const auto deadline = Clock::now() + 10s;
+        QImage image = shot();
+        while (!ready(image) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            image = shot();
+        }
+        return image;
+    };
 
     // The outline, and through the middle the empty screen, not a block of
     // the see-through magenta.
-    const QImage face = shot();
+    const QPoint inner = geometry.topLeft() + QPoint(3, 3);
+    const QImage face =
+        shot_when([&](const QImage& image) { return image.pixel(inner) == qRgb(255, 255, 255); });
+    EXPECT_EQ(face.pixel(inner), qRgb(255, 255, 255));
     EXPECT_EQ(face.pixel(geometry.topLeft()), qRgb(0, 0, 0));
-    EXPECT_EQ(face.pixel(geometry.topLeft() + QPoint(3, 3)), qRgb(255, 255, 255));
     EXPECT_EQ(face.pixel(geometry.center()), qRgb(0, 0, 0));
 
     // A right-click on the outline brings the menu up beside the pointer.
     const QPoint edge = geometry.topLeft() + QPoint(2, geometry.height() / 2);
     ASSERT_EQ(xdotool({"mousemove", std::to_string(edge.x()), std::to_string(edge.y())}).status, 0);
     ASSERT_EQ(xdotool({"click", "3"}).status, 0);
-    settle();
-    const QImage menu = shot();
-    EXPECT_GT(difference(face, menu, QRect(edge + QPoint(8, 8), QSize(40, 40))), kChanged);
+    const QRect beside(edge + QPoint(8, 8), QSize(40, 40));
+    const QImage menu =
+        shot_when([&](const QImage& image) { return difference(face, image, beside) > kChanged; });
+    EXPECT_GT(difference(face, menu, beside), kChanged);
     EXPECT_TRUE(m_program->running()) << log();
 }
 
