@@ -21,13 +21,16 @@ void KeyBindings::set_up(IntegerSettings& settings) {
         const BindingDefault& def = default_of(n);
         m_bindings[n].Index = settings.read_integer(def.value_name, def.index);
     }
+    std::array<NamedInteger, kBindingCount> written{};
     for (int n = 1; n <= kBindingCount; ++n) {
         // A row the table does not have would leave the button without a key,
         // without a name in its hint and without a selection in the dialog.
         if (!is_key_index(m_bindings[n].Index)) m_bindings[n].Index = default_of(n).index;
-        settings.write_integer(default_of(n).value_name, m_bindings[n].Index);
+        written[static_cast<std::size_t>(n - 1)] = {default_of(n).value_name, m_bindings[n].Index};
         AssignWord(n, m_bindings[n]);
     }
+    // All five in one write: on disk that is one flush instead of five.
+    settings.write_integers(written);
 }
 
 void KeyBindings::AssignWord(int n, const KeyBinding& binding) {

@@ -53,8 +53,8 @@ public:
     KeyBindings();
 
     // The start-up sequence: reads "Key1".."Key5" with their defaults, in
-    // that order, then for each binding in order writes its index back and
-    // derives its code. A stored index outside 1..44 falls back to the
+    // that order, then writes the five indices back in one write, in that
+    // order, and derives each binding's code. A stored index outside 1..44 falls back to the
     // button's default key, and that default is what is written back.
     void set_up(IntegerSettings& settings);
 

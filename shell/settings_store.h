@@ -2,24 +2,23 @@
 
 // The per-user settings store: ten values, each kept as text, each written
 // to disk the moment it changes. Several running instances may share it;
-// none of them loses what another has written.
+// none of them loses what another has written. Nothing is cached: every
+// read looks at what is stored.
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class QSettings;
-class QString;
+#include "shell/settings_location.h"
 
 namespace tamarind::shell {
 
 class ErrorMessageBox;
-
-inline constexpr char kOrganisation[] = "Corvenna";
-inline constexpr char kApplication[] = "Tamarind50";
 
 enum class SettingKind : std::uint8_t { Integer, Boolean };
 
@@ -57,23 +56,32 @@ std::string format_integer(int value);
 // integer at all.
 std::optional<int> parse_integer(std::string_view text);
 
+struct SettingValue {
+    std::string_view name;
+    int value;
+};
+
 class SettingsStore {
 public:
-    // Opens the current user's store (QSettings, organisation "Corvenna",
-    // application "Tamarind50", native format), creating its folder. A
-    // store that cannot be created is reported ("Failed to create key %s");
-    // it then reads as empty and every write is reported as failed.
-    explicit SettingsStore(ErrorMessageBox& messages);
-    ~SettingsStore();
+    // Opens the current user's store (see settings_location.h), creating
+    // its folder. A store that cannot be created is reported ("Failed to
+    // create key %s"); it then reads as empty and every write is reported
+    // as failed. Failures after the first of their kind go to `log` only.
+    explicit SettingsStore(ErrorMessageBox& messages, std::ostream& log = std::cerr);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // The stored integer, or `def` when the value is missing, is not text
-    // or is not a decimal integer. Sees what other instances have written.
+    // or is not a decimal integer. Always what is stored at that moment,
+    // other instances' writes included; takes no lock.
     int read_integer(std::string_view name, int def);
     // Stores the decimal text; on disk when this returns. A failure is
-    // reported as "Failed to set data for '<name>'".
+    // reported as "Failed to set data for '<name>'" and leaves nothing
+    // pending: the next read gives what the disk holds.
     void write_integer(std::string_view name, int value);
+    // Several values in one write, or none when each already holds its
+    // text. A failure is reported for each value, in order.
+    void write_integers(std::span<const SettingValue> values);
 
     // Read as an integer with default 1 or 0; true when not 0.
     bool read_boolean(std::string_view name, bool def);
@@ -86,21 +94,16 @@ public:
     int write_high_score(std::string_view name, int value);
 
     // Where the values live: the settings file, or the registry key.
-    const std::string& location() const { return m_location; }
+    const std::string& location() const { return m_location.name(); }
 
 private:
-    class Guard;
-
-    std::unique_ptr<QSettings> open_settings() const;
-    std::optional<int> stored_integer(std::string_view name) const;
-    bool store_text(std::string_view name, const QString& text) const;
-    bool make_folder() const;
-    void remove_leftovers() const;
-    void report_write_failure(std::string_view name) const;
+    void report_write_failure(std::string_view name, const StoreProblem& why);
+    void report(const std::string& message, const StoreProblem& why);
 
     ErrorMessageBox& m_messages;
-    std::string m_location;
-    std::string m_file;  // the settings file; empty where the store is the registry
+    std::ostream& m_log;
+    SettingsLocation m_location;
+    std::vector<StoreProblem> m_shown;  // the problems a message box has shown
 };
 
 }  // namespace tamarind::shell

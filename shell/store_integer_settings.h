@@ -2,6 +2,8 @@
 
 // The settings store as the key bindings see it.
 
+#include <vector>
+
 #include "input/integer_settings.h"
 #include "shell/settings_store.h"
 
@@ -16,6 +18,11 @@ public:
     }
     void write_integer(std::string_view name, int value) override {
         m_store.write_integer(name, value);
+    }
+    void write_integers(std::span<const input::NamedInteger> values) override {
+        std::vector<SettingValue> all;
+        for (const input::NamedInteger& v : values) all.push_back({v.name, v.value});
+        m_store.write_integers(all);
     }
 
 private:

@@ -33,6 +33,15 @@ public:
         log.push_back("write " + std::string(name) + "=" + std::to_string(value));
         values[std::string(name)] = std::to_string(value);
     }
+
+    void write_integers(std::span<const NamedInteger> all) override {
+        std::string entry = "write";
+        for (const NamedInteger& v : all) {
+            entry += " " + std::string(v.name) + "=" + std::to_string(v.value);
+            values[std::string(v.name)] = std::to_string(v.value);
+        }
+        log.push_back(entry);
+    }
 };
 
 }  // namespace tamarind::input::testing

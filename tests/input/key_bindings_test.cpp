@@ -36,9 +36,10 @@ TEST(KeyBindings, FirstStartReadsDefaultsAndWritesAllFiveBack) {
 
     keys.set_up(store);
 
+    // All five written back in one write.
     const std::vector<std::string> calls{
-        "read Key1",    "read Key2",    "read Key3",    "read Key4",     "read Key5",
-        "write Key1=2", "write Key2=3", "write Key3=4", "write Key4=39", "write Key5=40",
+        "read Key1", "read Key2", "read Key3",
+        "read Key4", "read Key5", "write Key1=2 Key2=3 Key3=4 Key4=39 Key5=40",
     };
     EXPECT_EQ(store.log, calls);
     const std::map<std::string, std::string, std::less<>> stored{

@@ -84,7 +84,7 @@ protected:
     }
 
     static bool set_settings_path(const QString& path) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        setenv("XDG_CONFIG_HOME", path.toLocal8Bit().constData(), 1);
         return true;
     }
 

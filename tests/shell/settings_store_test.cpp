@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -32,9 +38,8 @@ public:
     std::vector<std::string> errors;
 };
 
-// A settings location of its own for each test. The store in this process
-// finds it through QSettings' own path setting; helper processes through
-// XDG_CONFIG_HOME, as the program does.
+// A settings location of its own for each test, found through
+// XDG_CONFIG_HOME by the store in this process and by helper processes.
 class StoreTest : public ::testing::Test {
 protected:
     explicit StoreTest(const QString& base = QDir::tempPath())
@@ -42,7 +47,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        setenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit().constData(), 1);
     }
 
     QString folder() const { return m_dir.path() + "/Corvenna"; }
@@ -76,7 +81,35 @@ protected:
 
     QTemporaryDir m_dir;
     RecordingBox m_box;
+    std::ostringstream m_log;
 };
+
+// Lets no file in this process grow beyond `bytes` while it lives: a write
+// then fails as on a full disk, which permissions cannot show to root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_old_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_old_handler)(int) = nullptr;
+};
+
+bool starts_with(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
 
 // ---- text forms -----------------------------------------------------------
 
@@ -188,29 +221,156 @@ TEST_F(StoreTest, ValuesThatAreNotTextReadAsMissing) {
 // The tests run as root, where permissions stop nothing; these locations
 // fail for everybody.
 
-TEST_F(StoreTest, FailedWriteIsReportedByName) {
+TEST_F(StoreTest, FailuresShowOneBoxEachTheRestGoToTheLog) {
     ASSERT_TRUE(QDir().mkpath(file()));  // a folder where the file belongs
-    SettingsStore store(m_box);
+    SettingsStore store(m_box, m_log);
     EXPECT_TRUE(m_box.errors.empty());
     store.write_integer("Key1", 5);
     store.write_boolean(kFullscreenMode, false);
     EXPECT_EQ(store.write_high_score(kHiScore2, 12), 0);
-    EXPECT_EQ(m_box.errors, (std::vector<std::string>{"Failed to set data for 'Key1'",
-                                                      "Failed to set data for 'FullscreenMode'",
-                                                      "Failed to set data for 'HiScore2'"}));
+    const std::string why = file().toStdString() + ": not a regular file";
+    EXPECT_EQ(m_box.errors, std::vector<std::string>{"Failed to set data for 'Key1'\n" + why});
+    EXPECT_EQ(m_log.str(), "Failed to set data for 'FullscreenMode' (" + why +
+                               ")\nFailed to set data for 'HiScore2' (" + why + ")\n");
+
+    // A write that fails for another reason shows its own box.
+    ASSERT_TRUE(QDir(file()).removeRecursively());
+    {
+        const FileSizeLimit full(8);
+        store.write_integer("Key2", 5);
+    }
+    ASSERT_EQ(m_box.errors.size(), 2u);
+    EXPECT_EQ(m_box.errors[1], "Failed to set data for 'Key2'\n" + file().toStdString() + ": " +
+                                   std::strerror(EFBIG));
+    store.write_integer("Key2", 6);
+    EXPECT_EQ(store.read_integer("Key2", 0), 6);
+    EXPECT_EQ(m_box.errors.size(), 2u);
 }
 
 TEST_F(StoreTest, StoreThatCannotBeCreatedReadsDefaultsAndReportsWrites) {
     QFile blocker(folder());  // a file where the folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    SettingsStore store(m_box);
-    ASSERT_EQ(m_box.errors,
-              std::vector<std::string>{"Failed to create key " + file().toStdString()});
+    SettingsStore store(m_box, m_log);
+    ASSERT_EQ(m_box.errors.size(), 1u);
+    EXPECT_TRUE(starts_with(m_box.errors[0], "Failed to create key " + file().toStdString() + "\n" +
+                                                 folder().toStdString() + ": "))
+        << m_box.errors[0];
     EXPECT_EQ(store.read_integer(kSoundMode, -1), -1);
     EXPECT_TRUE(store.read_boolean(kSplashScreen, true));
     store.write_integer(kSoundMode, 2);
-    EXPECT_EQ(m_box.errors.back(), "Failed to set data for 'SoundMode'");
+    EXPECT_TRUE(starts_with(m_log.str(), "Failed to set data for 'SoundMode' (")) << m_log.str();
+}
+
+TEST_F(StoreTest, FailedWriteLeavesNothingPending) {
+    SettingsStore mine(m_box, m_log);
+    ChildProcess other = helper("serve");
+    other.send("w Key1 2");
+    ASSERT_EQ(other.read_line(), "ok");
+    {
+        const FileSizeLimit full(8);
+        mine.write_integer("Key1", 5);
+    }
+    ASSERT_EQ(m_box.errors.size(), 1u);
+    EXPECT_TRUE(starts_with(m_box.errors[0], "Failed to set data for 'Key1'\n"));
+    EXPECT_EQ(mine.read_integer("Key1", -1), 2) << "the failed value came back";
+
+    // Space again: the other instance's newer value survives this one's
+    // next write of something else.
+    other.send("w Key1 7");
+    ASSERT_EQ(other.read_line(), "ok");
+    mine.write_integer("Key2", 1);
+    EXPECT_EQ(mine.read_integer("Key1", -1), 7);
+    EXPECT_TRUE(disk_text().contains("Key1=7")) << disk_text().toStdString();
+    EXPECT_TRUE(strays().isEmpty()) << strays().join(' ').toStdString();
+    EXPECT_EQ(m_box.errors.size(), 1u);
+}
+
+// Whatever is at the settings path besides a regular file (directly or at
+// the end of a symbolic link) is never opened, so a FIFO cannot hang the
+// start, and never replaced, so a device node survives.
+TEST_F(StoreTest, OnlyARegularFileIsReadOrReplaced) {
+    const std::string path = file().toStdString();
+    const std::string other = m_dir.path().toStdString() + "/elsewhere";
+    const struct {
+        const char* what;
+        std::function<int()> make;
+        mode_t type;  // of what the path leads to
+    } cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(path.c_str(), 0600); }, S_IFIFO},
+        {"a link to a FIFO",
+         [&] { return ::mkfifo(other.c_str(), 0600) || ::symlink(other.c_str(), path.c_str()); },
+         S_IFIFO},
+        {"a link to a device node",
+         [&] {
+             return ::mknod(other.c_str(), S_IFCHR | 0600, makedev(1, 3)) ||
+                    ::symlink(other.c_str(), path.c_str());
+         },
+         S_IFCHR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(folder());
+        ::unlink(path.c_str());
+        ::unlink(other.c_str());
+        if (c.make() != 0) {
+            // Making a device node takes root.
+            if (errno == EPERM) {
+                std::printf("not tried without root: %s\n", c.what);
+            } else {
+                ADD_FAILURE() << "cannot make " << c.what << ": " << std::strerror(errno);
+            }
+            continue;
+        }
+        m_box.errors.clear();
+        SettingsStore store(m_box, m_log);
+        EXPECT_EQ(store.read_integer("Key1", 2), 2);
+        store.write_integer("Key1", 5);
+        store.write_integer("Key2", 6);
+        ASSERT_EQ(m_box.errors.size(), 1u);
+        EXPECT_TRUE(starts_with(m_box.errors[0], "Failed to set data for 'Key1'\n"));
+        EXPECT_NE(m_box.errors[0].find("not a regular file"), std::string::npos) << m_box.errors[0];
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << "replaced";
+    }
+}
+
+TEST_F(StoreTest, LinkToARegularFileKeepsWorkingAndStaysALink) {
+    const QString real = m_dir.path() + "/dotfiles/tamarind.conf";
+    QDir().mkpath(m_dir.path() + "/dotfiles");
+    QDir().mkpath(folder());
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nKey1=7\n");
+    }
+    ASSERT_TRUE(QFile::link(real, file()));
+    SettingsStore store(m_box, m_log);
+    EXPECT_EQ(store.read_integer("Key1", 0), 7);
+    store.write_integer("Key2", 3);
+    EXPECT_EQ(store.read_integer("Key2", 0), 3);
+    EXPECT_TRUE(QFileInfo(file()).isSymLink());
+    EXPECT_EQ(disk_text(), "[General]\nKey1=7\nKey2=3\n");
+    EXPECT_EQ(QDir(m_dir.path() + "/dotfiles").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"tamarind.conf"});
+    EXPECT_TRUE(m_box.errors.empty());
+}
+
+TEST_F(StoreTest, OversizedFileReadsAsEmptyAndAWriteReplacesIt) {
+    const QByteArray head = "[General]\nKey1=7\n";
+    QByteArray text = head;
+    while (text.size() < static_cast<qsizetype>(kMaxSettingsFileSize))
+        text += "Junk" + QByteArray::number(text.size()) + "=x\n";
+    put_file(text.left(static_cast<qsizetype>(kMaxSettingsFileSize)));
+    SettingsStore store(m_box, m_log);
+    EXPECT_EQ(store.read_integer("Key1", 2), 7) << "at the limit";
+
+    put_file(text.left(static_cast<qsizetype>(kMaxSettingsFileSize) + 1));
+    EXPECT_EQ(store.read_integer("Key1", 2), 2);
+    store.write_integer("Key2", 3);
+    EXPECT_EQ(disk_text(), "[General]\nKey2=3\n");
+    EXPECT_TRUE(m_box.errors.empty());
 }
 
 // ---- high scores ------------------------------------------------------------
@@ -240,8 +400,8 @@ TEST_F(StoreTest, HighScoreNeverLowersTheStoredOne) {
 
 // ---- two running instances ---------------------------------------------------
 // On tmpfs a file is written in microseconds, so two writes fall in one
-// millisecond and QSettings' own change detection (size and time in
-// milliseconds) would miss the second: the place where a lost write shows.
+// millisecond: a store that noticed another instance's write by the file's
+// size and time (as QSettings does) would miss the second.
 
 class TwoInstancesTest : public StoreTest {
 protected:
@@ -274,28 +434,32 @@ TEST_F(TwoInstancesTest, EachSeesTheOthersWritesAndNothingIsLost) {
 
 // ---- killed writers ------------------------------------------------------------
 
-TEST_F(StoreTest, LocksOfAKilledWriterDoNotBlock) {
-    SettingsStore store(m_box);
-    {
-        ChildProcess writer = helper("hold");
-        ASSERT_EQ(writer.read_line(), "held");
-    }  // killed while holding every lock a write takes
-    ASSERT_TRUE(QFile::exists(file() + ".lock"));
-    store.write_integer("Key1", 11);
-    EXPECT_EQ(store.read_integer("Key1", 0), 11);
+TEST_F(StoreTest, AnInstanceStoppedHoldingTheLockBlocksNoReadAndNoWriteForLong) {
+    put_file("[General]\nKey1=7\n");
+    SettingsStore store(m_box, m_log);
+    ChildProcess stopped = helper("hold");  // stops itself with the lock
+    ASSERT_EQ(stopped.read_line(), "held");
 
-    // Killed between creating its lock file and writing its owner into it:
-    // Qt takes such a lock for a live one for 30 seconds.
-    QFile empty_lock(file() + ".lock");
-    ASSERT_TRUE(empty_lock.open(QIODevice::WriteOnly));
-    empty_lock.close();
-    EXPECT_FALSE(QLockFile(file() + ".lock").tryLock(0));
-    const auto start = std::chrono::steady_clock::now();
-    store.write_integer("Key1", 12);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(store.read_integer("Key1", 0), 12);
-    EXPECT_TRUE(strays().isEmpty()) << strays().join(' ').toStdString();
-    EXPECT_TRUE(m_box.errors.empty());
+    const auto started = std::chrono::steady_clock::now();
+    SettingsStore next_start(m_box, m_log);
+    EXPECT_EQ(next_start.read_integer("Key1", 0), 7);
+    EXPECT_EQ(store.read_integer("Key1", 0), 7);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kWriteLockWait) << "a read waited";
+
+    store.write_integer("Key1", 8);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, kWriteLockWait);
+    EXPECT_LT(waited, kWriteLockWait + std::chrono::seconds(5));
+    ASSERT_EQ(m_box.errors.size(), 1u);
+    EXPECT_EQ(m_box.errors[0], "Failed to set data for 'Key1'\n" + file().toStdString() +
+                                   ": another running instance has kept it locked for 1000 ms");
+    EXPECT_EQ(store.read_integer("Key1", 0), 7);
+
+    // Killed, it leaves no lock behind.
+    stopped.kill();
+    store.write_integer("Key1", 9);
+    EXPECT_EQ(next_start.read_integer("Key1", 0), 9);
+    EXPECT_EQ(m_box.errors.size(), 1u);
 }
 
 TEST_F(StoreTest, NextStartRemovesAnInterruptedSave) {
@@ -319,7 +483,6 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLosesNothing) {
     std::map<int, int> done;  // name index -> last value whose write returned
     std::mt19937 random(20240501);
     int mid_write = 0;
-    int stale_locks = 0;
     int leftovers = 0;
     const int rounds = kill_rounds();
     for (int round = 0; round < rounds; ++round) {
@@ -344,9 +507,7 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLosesNothing) {
             }
         }
         mid_write += !in_flight.empty();
-        const QStringList left = strays();
-        stale_locks += left.contains("Tamarind50.conf.lock");
-        leftovers += left.size() - left.contains("Tamarind50.conf.lock");
+        leftovers += static_cast<int>(strays().size());
 
         // The next start: everything readable, each value the last written
         // one or the one being written at the kill.
@@ -365,8 +526,8 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLosesNothing) {
         ASSERT_TRUE(strays().isEmpty()) << strays().join(' ').toStdString();
     }
     EXPECT_TRUE(m_box.errors.empty());
-    std::printf("%d kills, %d inside a write, %d left Qt's lock file, %d a temporary file\n",
-                rounds, mid_write, stale_locks, leftovers);
+    std::printf("%d kills, %d inside a write, %d left a temporary file\n", rounds, mid_write,
+                leftovers);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 //   store_helper loop    writes Key1..Key5, HiScore1, HiScore2 in turn with
 //                        rising values until killed, announcing each write
 //                        ("w I VALUE") and each that returned ("d I VALUE")
-//   store_helper hold    takes the locks a writer holds, says "held", waits
+//   store_helper hold    takes the lock a writer holds, says "held" and
+//                        stops itself (SIGSTOP) while holding it
 
-#include <QLockFile>
-#include <QString>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -83,10 +83,10 @@ int loop(SettingsStore& store, RecordingBox& box) {
 }
 
 int hold(const SettingsStore& store) {
-    QLockFile qt_lock(QString::fromStdString(store.location() + ".lock"));
     const int guard = ::open((store.location() + ".guard").c_str(), O_RDWR | O_CREAT, 0644);
-    if (!qt_lock.lock() || guard < 0 || ::flock(guard, LOCK_EX) != 0) return 1;
+    if (guard < 0 || ::flock(guard, LOCK_EX) != 0) return 1;
     say("held");
+    ::raise(SIGSTOP);
     ::pause();
     return 0;
 }

@@ -1,0 +1,285 @@
+// The settings as a file of their own (Linux and other Unix systems).
+
+#include <QStandardPaths>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include "shell/settings_location.h"
+
+namespace tamarind::shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+StoreProblem problem(const std::string& path, const std::string& what) {
+    return path + ": " + what;
+}
+
+StoreProblem errno_problem(const std::string& path, int error) {
+    return problem(path, std::generic_category().message(error));
+}
+
+// A file descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // Closes now, reporting whether the close went well.
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+struct FileContents {
+    bool exists = false;
+    mode_t mode = 0;
+    std::string text;  // empty too when the file is larger than the limit
+    std::optional<StoreProblem> problem;
+};
+
+// A regular file's contents, bounded. Anything else at the path (a FIFO,
+// a device, a folder) is never opened: opening a FIFO waits for a writer.
+FileContents read_file(const std::string& path) {
+    FileContents file;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) file.problem = errno_problem(path, errno);
+        return file;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        file.problem = problem(path, "not a regular file");
+        return file;
+    }
+    file.exists = true;
+    file.mode = st.st_mode;
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileSize) return file;
+    // O_NONBLOCK: should a FIFO have taken the file's place since the look
+    // above, opening it does not wait.
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        file.problem = errno_problem(path, errno);
+        return file;
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        file.problem = problem(path, "not a regular file");
+        return file;
+    }
+    std::string text(kMaxSettingsFileSize + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            file.problem = errno_problem(path, errno);
+            return file;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    // A file that grew past the limit while being read counts as too large.
+    if (got <= kMaxSettingsFileSize) {
+        text.resize(got);
+        file.text = std::move(text);
+    }
+    return file;
+}
+
+// The file a write replaces: the settings path itself, or where a symbolic
+// link there leads, so that the link stays.
+struct Target {
+    std::string path;
+    std::optional<StoreProblem> problem;
+};
+
+Target write_target(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {path, std::nullopt};
+        return {path, errno_problem(path, errno)};
+    }
+    if (!S_ISLNK(st.st_mode)) return {path, std::nullopt};
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) {
+        return {path, problem(path, "a symbolic link to nothing (" +
+                                        std::generic_category().message(errno) + ")")};
+    }
+    return {resolved, std::nullopt};
+}
+
+// The lock that writers of the file hold: a kernel lock on the guard file,
+// which goes with its holder, so a killed instance never leaves a lock that
+// blocks the others.
+class WriteLock {
+public:
+    WriteLock(const std::string& settings_file, std::chrono::milliseconds wait)
+        : m_fd(::open((settings_file + ".guard").c_str(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644)) {
+        if (m_fd.get() < 0) {
+            failure = errno_problem(settings_file + ".guard", errno);
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                failure = errno_problem(settings_file + ".guard", errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failure =
+                    problem(settings_file, "another running instance has kept it locked for " +
+                                               std::to_string(wait.count()) + " ms");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::optional<StoreProblem> failure;
+
+private:
+    Fd m_fd;
+};
+
+// "<name>.XXXXXX": the temporary names of whole-file replacements, ours
+// and those of the versions that wrote through QSaveFile.
+constexpr std::string_view kTempAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTempSuffixLength = 6;
+
+std::string temp_name(const std::string& target) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kTempAlphabet.size() - 1);
+    std::string name = target + '.';
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempAlphabet[pick(random)];
+    return name;
+}
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Puts `text` in place of the target file at once: a new file beside it,
+// flushed, then renamed over it. A reader sees the old file or the new one;
+// a writer killed before the rename leaves the old one.
+std::optional<StoreProblem> replace(const std::string& target, const FileContents& old,
+                                    std::string_view text) {
+    // A file its owner made read-only is not replaced behind their back.
+    if (old.exists && ::access(target.c_str(), W_OK) != 0) return errno_problem(target, errno);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = temp_name(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno_problem(target, errno);
+    }
+    Fd file(fd);
+    if (old.exists) ::fchmod(file.get(), old.mode & 07777);
+    const bool written = write_all(file.get(), text) && ::fsync(file.get()) == 0;
+    const int write_error = errno;
+    if (!file.close() || !written) {
+        ::unlink(temp.c_str());
+        return errno_problem(target, written ? EIO : write_error);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return errno_problem(target, error);
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    const Fd folder(
+        ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+    return std::nullopt;
+}
+
+}  // namespace
+
+SettingsLocation::SettingsLocation() {
+    // Where QSettings keeps a user's native settings on this system.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    m_name = (fs::path(config.toStdString()) / kOrganisation / kApplication).string() + ".conf";
+}
+
+std::optional<StoreProblem> SettingsLocation::create() const {
+    const fs::path folder = fs::path(m_name).parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return problem(folder.string(), error.message());
+    return std::nullopt;
+}
+
+void SettingsLocation::look(const std::function<void(const Lookup&)>& see) const {
+    const FileContents file = read_file(m_name);
+    see([&file](std::string_view value_name) { return stored_text(file.text, value_name); });
+}
+
+std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const {
+    if (auto p = create()) return p;
+    const WriteLock lock(m_name, kWriteLockWait);
+    if (lock.failure) return lock.failure;
+    const Target target = write_target(m_name);
+    if (target.problem) return target.problem;
+    const FileContents now = read_file(target.path);
+    if (now.problem) return now.problem;
+    const std::vector<SettingText> changes =
+        decide([&now](std::string_view value_name) { return stored_text(now.text, value_name); });
+    if (changes.empty()) return std::nullopt;
+    // A file over the limit was never read: what it held is dropped.
+    const std::string next = with_texts(now.text, changes);
+    if (next == now.text && now.exists) return std::nullopt;
+    return replace(target.path, now, next);
+}
+
+void SettingsLocation::remove_leftovers() const {
+    // One try: with another instance writing, its new file is no leftover.
+    const WriteLock lock(m_name, std::chrono::milliseconds(0));
+    if (lock.failure) return;
+    const Target target = write_target(m_name);
+    if (target.problem) return;
+    const fs::path path(target.path);
+    const std::string prefix = path.filename().string() + '.';
+    std::error_code error;
+    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) continue;
+        const std::string_view suffix = std::string_view(name).substr(prefix.size());
+        if (suffix.find_first_not_of(kTempAlphabet) != std::string_view::npos) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
+}
+
+}  // namespace tamarind::shell
