@@ -213,9 +213,27 @@ TEST(DeviceScript, SeedSelectsTheRandomSequence) {
 
 TEST(DeviceScript, LayoutOfLines) {
     // Comments after leading blanks, blank lines of blanks and tabs, tabs
-    // between words, CR-LF line ends and a last line without its newline.
+    // between words, CR-LF line ends and a last line without its newline;
+    // a UTF-8 byte-order mark before the first line.
+    const std::string time_of_day =
+        "face digits=\"1200\" lit=im_panel_time_colon,im_panel_time_am,im_panel_time_1\n";
     EXPECT_EQ(output_of("  # intro\n\n \t \nplay\r\npress\tGAME_A \r\n\t#x y z\nwait  1\nface"),
-              "face digits=\"1200\" lit=im_panel_time_colon,im_panel_time_am,im_panel_time_1\n");
+              time_of_day);
+    EXPECT_EQ(output_of("\xEF\xBB\xBFplay\npress GAME_A\nwait 1\nface\n"), time_of_day);
+    EXPECT_EQ(output_of("\xEF\xBB\xBF# made on Windows\r\nplay\r\n"), "");
+    // Only there: elsewhere it is part of a word.
+    EXPECT_EQ(run("play\n\xEF\xBB\xBF"
+                  "face\n")
+                  .err,
+              R"(line 2: unknown command '\xef\xbb\xbfface')"
+              "\n");
+}
+
+TEST(DeviceScript, SecondPlayIsAnErrorNamingBothLines) {
+    const ScriptRun r = run("play\npress GAME_A\n# again\nplay\nface\n");
+    EXPECT_EQ(r.status, kExitScriptError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "line 4: play again (the play action runs once; it ran on line 1)\n");
 }
 
 TEST(DeviceScript, FaultyLinesStopTheScript) {
@@ -270,11 +288,19 @@ TEST(DeviceScript, FaultyLinesStopTheScript) {
 }
 
 TEST(DeviceScript, OverlongLineIsAnErrorNotAnUnboundedRead) {
-    const std::string ok_line = "#" + std::string(kMaxLineLength - 1, 'x') + "\n";
-    const ScriptRun r = run(ok_line + "play\n" + std::string(kMaxLineLength * 3, 'a') + "\nface\n");
-    EXPECT_EQ(r.status, kExitScriptError);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "line 3: line is longer than 4096 characters\n");
+    const std::string longest = "#" + std::string(kMaxLineLength - 1, 'x');
+    // At the limit with either line end; the CR of CR-LF does not count.
+    for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(end == std::string("\n") ? "LF" : "CR-LF");
+        const ScriptRun r =
+            run(longest + end + "play\n" + std::string(kMaxLineLength * 3, 'a') + "\nface\n");
+        EXPECT_EQ(r.status, kExitScriptError);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "line 3: line is longer than 4096 characters\n");
+    }
+    EXPECT_EQ(run(longest + "\r").status, kExitOk);
+    EXPECT_EQ(run(longest + "x\r\n").err, "line 1: line is longer than 4096 characters\n");
+    EXPECT_EQ(run(longest + "\rx\n").err, "line 1: line is longer than 4096 characters\n");
 }
 
 TEST(DeviceScript, ErrorMessagesQuoteLongWordsShortly) {

@@ -93,6 +93,8 @@ int fixed_digits(std::string_view text, std::size_t pos, std::size_t digits) {
 
 enum class LineRead { Line, End, TooLong };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // One line without its '\n', stopping at kMaxLineLength so that an endless
 // line cannot exhaust memory. A last line without '\n' still counts.
 LineRead read_line(std::istream& in, std::string& line) {
@@ -114,9 +116,12 @@ LineRead read_line(std::istream& in, std::string& line) {
             in.setstate(std::ios::eofbit);
             return line.empty() ? LineRead::End : LineRead::Line;
         }
-        if (Traits::to_char_type(c) == '\n') return LineRead::Line;
-        if (line.size() == kMaxLineLength) return LineRead::TooLong;
-        line.push_back(Traits::to_char_type(c));
+        const char ch = Traits::to_char_type(c);
+        if (ch == '\n') return LineRead::Line;
+        // The CR of a CR-LF line end is not part of the line's length.
+        if (line.size() >= kMaxLineLength && !(line.size() == kMaxLineLength && ch == '\r'))
+            return LineRead::TooLong;
+        line.push_back(ch);
     }
 }
 
@@ -185,6 +190,10 @@ int ScriptRunner::run(std::istream& in, std::ostream& out, std::ostream& err) {
             error = "line is longer than " + std::to_string(kMaxLineLength) + " characters";
         } else {
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            // Editors that save "UTF-8 with BOM" put one before the first line.
+            if (number == 1 && line.starts_with(kByteOrderMark))
+                line.erase(0, kByteOrderMark.size());
+            m_line = number;
             error = run_line(line, out);
         }
         if (error) {
@@ -268,6 +277,13 @@ ScriptRunner::Error ScriptRunner::cmd_hiscore(Args args, std::ostream&) {
 }
 
 ScriptRunner::Error ScriptRunner::cmd_play(Args, std::ostream&) {
+    // The program runs its play action once; a second one would restart
+    // timers the device does not expect to be touched mid-game.
+    if (m_play_line) {
+        return "play again (the play action runs once; it ran on line " +
+               std::to_string(*m_play_line) + ")";
+    }
+    m_play_line = m_line;
     m_host.set_sound_enabled(true);
     m_device.start();
     return std::nullopt;

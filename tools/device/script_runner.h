@@ -9,7 +9,8 @@
 //   wait MS | face | state | sounds | store
 //
 // Blank lines and lines whose first non-blank character is '#' are skipped.
-// The first faulty line stops the run with "line N: <what is wrong>".
+// The first faulty line stops the run with "line N: <what is wrong>";
+// a second play is one.
 
 #include <cstdint>
 #include <iosfwd>
@@ -79,6 +80,8 @@ private:
 
     DriverHost m_host;
     core::Device m_device;
+    std::uint64_t m_line = 0;                  // the line running now (0: run_line alone)
+    std::optional<std::uint64_t> m_play_line;  // where the play action ran
 };
 
 // Makes a word from the script safe to quote in a message: printable ASCII
