@@ -37,6 +37,10 @@ std::uint64_t Device::advance_to(std::int64_t until) {
     return m_timers.advance_to(until, [this](TimerId id) { on_expiry(id); });
 }
 
+std::uint64_t Device::resume_at(std::int64_t until) {
+    return m_timers.resume_at(until, [this](TimerId id) { on_expiry(id); });
+}
+
 void Device::on_expiry(TimerId id) {
     switch (id) {
         case TimerId::Timer_Clock:

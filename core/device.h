@@ -97,6 +97,10 @@ public:
     // Runs every expiry due up to `until` and leaves the clock there.
     std::uint64_t advance_to(std::int64_t until);
     std::uint64_t advance_by(std::int64_t ms) { return advance_to(now() + ms); }
+    // After a stall of the owner's loop: each running timer due by `until`
+    // expires once and goes on from there (TimerSet::resume_at), so that the
+    // device does not play through the missed time at once.
+    std::uint64_t resume_at(std::int64_t until);
 
     // --- inspection ---
     const DeviceState& state() const { return m_state; }

@@ -36,10 +36,12 @@ std::optional<std::int64_t> TimerSet::next_due() const {
     return best;
 }
 
-std::optional<TimerId> TimerSet::earliest_due_by(std::int64_t until) const {
+std::optional<TimerId> TimerSet::earliest_due_by(std::int64_t until,
+                                                 const std::array<bool, kTimerCount>& skip) const {
     std::optional<TimerId> best;
     std::int64_t best_due = until;
     for (std::size_t i = 0; i < kTimerCount; ++i) {
+        if (skip[i]) continue;
         const auto d = m_timers[i].due();
         // Strictly earlier wins, so among equal due times the lowest id runs first.
         if (d && *d <= best_due && (!best || *d < best_due)) {

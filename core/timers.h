@@ -84,8 +84,18 @@ public:
     template <class OnExpiry>
     std::uint64_t advance_to(std::int64_t until, OnExpiry&& on_expiry);
 
+    // Moves the clock to `until` as a platform timer that could not be
+    // served for a while does: every running timer due by then expires
+    // once, in order of due time, with the clock standing at `until`, and
+    // counts its next period from there. Returns the number of expiries.
+    template <class OnExpiry>
+    std::uint64_t resume_at(std::int64_t until, OnExpiry&& on_expiry);
+
 private:
-    std::optional<TimerId> earliest_due_by(std::int64_t until) const;
+    // The running timer due first at or before `until`, leaving out those
+    // marked in `skip`.
+    std::optional<TimerId> earliest_due_by(std::int64_t until,
+                                           const std::array<bool, kTimerCount>& skip = {}) const;
     void finish_expiry(TimerId id, std::uint32_t restarts_before);
 
     std::array<DeviceTimer, kTimerCount> m_timers;
@@ -104,6 +114,22 @@ std::uint64_t TimerSet::advance_to(std::int64_t until, OnExpiry&& on_expiry) {
         ++count;
     }
     if (until > m_now) m_now = until;
+    return count;
+}
+
+template <class OnExpiry>
+std::uint64_t TimerSet::resume_at(std::int64_t until, OnExpiry&& on_expiry) {
+    if (until > m_now) m_now = until;
+    std::array<bool, kTimerCount> expired{};
+    std::uint64_t count = 0;
+    while (const auto id = earliest_due_by(m_now, expired)) {
+        DeviceTimer& t = (*this)[*id];
+        expired[static_cast<std::size_t>(*id)] = true;
+        const std::uint32_t restarts = t.m_restarts;
+        on_expiry(*id);
+        if (t.m_enabled && t.m_restarts == restarts) t.m_due = m_now + t.m_interval;
+        ++count;
+    }
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -87,9 +88,15 @@ FileContents read_file(const std::string& path) {
         file.problem = problem(path, "not a regular file");
         return file;
     }
-    std::string text(kMaxSettingsFileSize + 1, '\0');
+    // Room for the size seen and one byte more, to notice a file that grew.
+    std::string text(std::min(static_cast<std::size_t>(st.st_size), kMaxSettingsFileSize) + 1,
+                     '\0');
     std::size_t got = 0;
-    while (got < text.size()) {
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > kMaxSettingsFileSize) break;
+            text.resize(std::min(text.size() * 2, kMaxSettingsFileSize + 1));
+        }
         const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
         if (n == 0) break;
         if (n < 0) {

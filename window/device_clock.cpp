@@ -27,7 +27,14 @@ std::int64_t DeviceClock::virtual_now() const {
 
 void DeviceClock::catch_up() {
     if (!m_running) return;
-    if (m_device.advance_to(virtual_now()) > 0 && m_after_expiries) m_after_expiries();
+    advance_to(virtual_now());
+}
+
+void DeviceClock::advance_to(std::int64_t until) {
+    const auto due = m_device.next_due();
+    const bool stalled = due && until - *due > kStallThreshold;
+    const std::uint64_t expiries = stalled ? m_device.resume_at(until) : m_device.advance_to(until);
+    if (expiries > 0 && m_after_expiries) m_after_expiries();
 }
 
 void DeviceClock::reschedule() {
@@ -53,9 +60,7 @@ void DeviceClock::on_timeout() {
     }
     // Woken for m_aimed_at: that expiry is due now, even when rounding woke
     // us a fraction of a millisecond before it.
-    if (m_device.advance_to(std::max(virtual_now(), m_aimed_at)) > 0 && m_after_expiries) {
-        m_after_expiries();
-    }
+    advance_to(std::max(virtual_now(), m_aimed_at));
     reschedule();
 }
 

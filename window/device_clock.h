@@ -5,6 +5,11 @@
 // on the steady clock, so a periodic device timer's k-th expiry is aimed at
 // exactly s + k*i and late wake-ups never accumulate. Nothing polls: with no
 // device timer running, no platform timer runs either.
+//
+// After a stall (the process stopped, a debugger, a machine swapping) that
+// leaves the next expiry more than kStallThreshold behind, the missed time
+// is not played through at once: each running timer expires once and goes
+// on from now, as the platform timers of the original device do.
 
 #include <QObject>
 #include <QTimer>
@@ -16,6 +21,12 @@
 #include "core/device.h"
 
 namespace tamarind::window {
+
+// Far beyond a late wake-up (under 2 ms here) and the longest the program
+// itself keeps the loop busy (a fullscreen layout pass, some 50 ms), and
+// short enough that a catch-up runs at most four game steps at once
+// (the fastest level steps every 320 ms).
+inline constexpr std::int64_t kStallThreshold = 1000;
 
 class DeviceClock final : public QObject {
     Q_OBJECT
@@ -49,6 +60,8 @@ public:
 
 private:
     void on_timeout();
+    // Runs what fell due by `until`; after a stall, each timer once.
+    void advance_to(std::int64_t until);
 
     core::Device& m_device;
     std::function<void()> m_after_expiries;

@@ -133,6 +133,38 @@ TEST_F(TimerSetTest, NonPositiveIntervalsNeverExpire) {
     EXPECT_EQ(timers.next_due(), std::nullopt);
 }
 
+// After a stall each running timer expires once, at the moment of resuming,
+// and counts its period from there; one not yet due stays as it was.
+TEST_F(TimerSetTest, ResumingAfterAStallExpiresEachTimerOnce) {
+    t(TimerId::Timer_Game).set_interval(320);
+    t(TimerId::Timer_Game).set_enabled(true);
+    t(TimerId::Timer_Clock).set_interval(500);
+    t(TimerId::Timer_Clock).set_enabled(true);
+    t(TimerId::Timer_Game_Over).set_interval(30000);
+    t(TimerId::Timer_Game_Over).set_enabled(true);
+    // The miss timer's handler restarts it with another interval.
+    t(TimerId::Timer_Miss).set_interval(250);
+    t(TimerId::Timer_Miss).set_enabled(true);
+    on_fire = [this](TimerId id) {
+        if (id == TimerId::Timer_Miss) t(id).set_interval(100);
+        if (id == TimerId::Timer_Game) t(TimerId::Timer_Point).set_enabled(true);  // interval 1
+    };
+    const auto count = timers.resume_at(5000, [this](TimerId id) {
+        fired.push_back({id, timers.now()});
+        on_fire(id);
+    });
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(fired, (std::vector<Fired>{{TimerId::Timer_Miss, 5000},
+                                         {TimerId::Timer_Game, 5000},
+                                         {TimerId::Timer_Clock, 5000}}));
+    EXPECT_EQ(timers.now(), 5000);
+    EXPECT_EQ(t(TimerId::Timer_Game).due(), 5320);
+    EXPECT_EQ(t(TimerId::Timer_Clock).due(), 5500);
+    EXPECT_EQ(t(TimerId::Timer_Miss).due(), 5100);
+    EXPECT_EQ(t(TimerId::Timer_Point).due(), 5001) << "started by a handler: not due yet";
+    EXPECT_EQ(t(TimerId::Timer_Game_Over).due(), 30000);
+}
+
 TEST_F(TimerSetTest, TimeNeverRunsBackwards) {
     run_until(100);
     run_until(50);

@@ -475,6 +475,40 @@ TEST_F(ProgramOnX, AFaceThatDrawsNothingShowsItsOutlineAndItsMenu) {
     EXPECT_TRUE(m_program->running()) << log();
 }
 
+// A program stopped during a game (SIGSTOP here; a debugger or a swapping
+// machine alike) resumes with one game step, not with every step of the
+// time it stood still: left alone, the hero walks in 8.65 s after the game
+// is selected and meets an item 4.9 s later, inside the 5 s stop.
+TEST_F(ProgramOnX, StoppedDuringAGameResumesWithoutPlayingTheLostTime) {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    locate_face(window_geometry(window), false);
+    const QImage power_on = painted_face();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    const auto selected = Clock::now();
+    QImage before;
+    bool hero_in = false;
+    while (!hero_in && Clock::now() - selected < 15s) {
+        before = shot();
+        hero_in = change(power_on, before, "im_hero_01") < kSame;
+    }
+    ASSERT_TRUE(hero_in) << "the hero never walked in";
+
+    ASSERT_EQ(::kill(m_program->pid(), SIGSTOP), 0);
+    std::this_thread::sleep_for(5s);
+    ASSERT_EQ(::kill(m_program->pid(), SIGCONT), 0);
+    settle();
+    const QImage after = shot();
+    for (std::string_view miss : {"im_panel_miss_01", "im_miss_1", "im_miss_2_3",
+                                  "im_panel_digit_pos_3", "im_panel_digit_pos_4"}) {
+        EXPECT_LT(difference(before, after, rect_of(miss)), kSame) << miss;
+    }
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
 // Without a display, and the two informational options.
 TEST(Program, CommandLineAndNoDisplay) {
     struct Case {
