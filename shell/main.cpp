@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
@@ -60,12 +59,9 @@ int main(int argc, char** argv) {
     for (std::string_view arg : args) {
         if (arg == "--help" || arg == "-h") {
             const QCoreApplication names(argc, argv);  // the program's own path; no display
-            const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                                  QString::fromUtf8(shell::kOrganisation),
-                                  QString::fromUtf8(shell::kApplication));
             print_help(
                 shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString()),
-                store.fileName());
+                QString::fromStdString(shell::SettingsLocation().name()));
             return 0;
         }
         if (arg == "--version") {
