@@ -1,5 +1,4 @@
-#include <QSettings>
-#include <QString>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,7 @@ void settings_store(Input input) {
     // A location of its own for each input: files are then told apart by
     // their names alone, whatever their sizes and times.
     const std::filesystem::path home = fresh_scratch_folder();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString(home.string()));
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     write_file(home / shell::kOrganisation / (std::string(shell::kApplication) + ".conf"), input);
     {
         QuietBox box;
@@ -50,6 +48,14 @@ void settings_store(Input input) {
                 (void)store.read_integer(setting.name, setting.default_value);
             }
         }
+        // The store edits the file in place: what it wrote must read back,
+        // and what else the file held must read as before.
+        const int other = store.read_integer("Key2", -7);
+        store.write_integer("Key1", 12345);
+        require(store.read_integer("Key1", 0) == 12345, "a written value reads back");
+        require(
+            input.size() > shell::kMaxSettingsFileSize || store.read_integer("Key2", -7) == other,
+            "a write leaves the other values as they were");
     }
     std::filesystem::remove_all(home);
 }

@@ -231,7 +231,13 @@ std::string with_texts(std::string_view file, std::span<const SettingText> value
         } else {
             const std::size_t at = layout.insert_at;
             const bool line_open = at > 0 && !is_line_end(file[at - 1]);
-            edits.push_back({at, at, (line_open ? "\n" : "") + added});
+            std::size_t content_end = at;
+            while (content_end > 0 && is_line_end(file[content_end - 1])) --content_end;
+            // A '\' ending the line before would carry it on into ours: an
+            // empty line ends it first.
+            const bool carried_on = content_end > 0 && file[content_end - 1] == '\\';
+            edits.push_back(
+                {at, at, std::string(line_open ? "\n" : "") + (carried_on ? "\n" : "") + added});
         }
     }
     std::stable_sort(edits.begin(), edits.end(),

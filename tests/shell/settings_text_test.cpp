@@ -40,6 +40,8 @@ const char* const kFiles[] = {
     "[General]\nKey1=-39\nHiScore1=12\n\n[Zeta]\nA=1\n",
     "; settings\n\n[Zeta]\nA=1\n[General]\nKey2=3",
     "[General]\nkey1=3\n",
+    "[General]\nKey2=3\\\n",
+    "[General]\nKey2=3\\",
 };
 
 std::optional<std::string> read_by_qsettings(const QString& path, const char* key) {
