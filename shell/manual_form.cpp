@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <functional>
 #include <utility>
 
 #include "resources/manual_buttons.h"
@@ -20,8 +19,9 @@ constexpr int kButtonInset = 4;
 
 }  // namespace
 
-// One picture of a button pair. The raised one reports left presses and
-// releases; the pressed one lets the pointer through to the page.
+// One picture of a button pair. Neither takes the pointer: the window
+// itself routes presses to the raised pictures, so that the release still
+// reaches the button after its press has hidden the picture it landed on.
 class ManualForm::Picture final : public QWidget {
 public:
     Picture(QWidget* parent, const char* name, QImage image)
@@ -33,28 +33,11 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    void take_pointer(std::function<void()> on_down, std::function<void()> on_up) {
-        m_on_down = std::move(on_down);
-        m_on_up = std::move(on_up);
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    }
-
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && m_on_down) m_on_down();
-    }
-    // The release counts wherever the pointer is by then, as the press
-    // captured it.
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && m_on_up) m_on_up();
-    }
-
 private:
     QImage m_image;
-    std::function<void()> m_on_down;
-    std::function<void()> m_on_up;
 };
 
 ManualForm::ManualForm(const std::filesystem::path& config_file, ErrorMessageBox& errors,
@@ -87,9 +70,12 @@ void ManualForm::create_buttons() {
     m_close = pair(ManualButton::Close, "btn_close_down", "btn_close_up");
     m_left = pair(ManualButton::Left, "btn_left_down", "btn_left_up");
     m_right = pair(ManualButton::Right, "btn_right_down", "btn_right_up");
-    m_close.up->take_pointer([this] { Inp_esc_down(); }, [this] { Inp_esc_up(); });
-    m_left.up->take_pointer([this] { Inp_left_down(); }, [this] { Inp_left_up(); });
-    m_right.up->take_pointer([this] { Inp_right_down(); }, [this] { Inp_right_up(); });
+    m_close.on_down = &ManualForm::Inp_esc_down;
+    m_close.on_up = &ManualForm::Inp_esc_up;
+    m_left.on_down = &ManualForm::Inp_left_down;
+    m_left.on_up = &ManualForm::Inp_left_up;
+    m_right.on_down = &ManualForm::Inp_right_down;
+    m_right.on_up = &ManualForm::Inp_right_up;
     set_pair_visible(m_left, false);
 }
 
@@ -217,15 +203,38 @@ void ManualForm::keyReleaseEvent(QKeyEvent* event) {
     }
 }
 
+ManualForm::ButtonPair* ManualForm::button_at(QPoint at) {
+    for (ButtonPair* pair : {&m_close, &m_left, &m_right}) {
+        if (pair->up->isVisible() && pair->up->geometry().contains(at)) return pair;
+    }
+    return nullptr;
+}
+
+// A left press on a raised picture presses that button; anywhere else on
+// the page it starts a drag. The window keeps the pointer until the
+// release, wherever the pointer is let go.
 void ManualForm::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_drag_origin = event->position().toPoint();
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    m_held = button_at(at);
+    if (m_held) {
+        (this->*m_held->on_down)();
+    } else {
+        m_drag_origin = at;
+    }
+}
+
+void ManualForm::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_held) return;
+    ButtonPair* released = std::exchange(m_held, nullptr);
+    (this->*released->on_up)();
 }
 
 // Moving the window by (pointer - origin) on the page keeps the grabbed
 // point under the pointer. Worked out from the screen position, so that a
 // window manager that moves the window late does not make it overshoot.
 void ManualForm::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (!(event->buttons() & Qt::LeftButton) || m_held) return;
     move(event->globalPosition().toPoint() - m_drag_origin);
 }
 

@@ -54,24 +54,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     class Picture;
     struct ButtonPair {
         Picture* down = nullptr;
-        Picture* up = nullptr;  // above `down`; the only one taking the pointer
+        Picture* up = nullptr;  // above `down`; a left press on it presses the button
+        void (ManualForm::*on_down)() = nullptr;
+        void (ManualForm::*on_up)() = nullptr;
     };
 
     void create_buttons();
     void place_buttons();
     static void set_pair_visible(ButtonPair& pair, bool visible);
+    // The button whose raised picture is shown at `at`, or null.
+    ButtonPair* button_at(QPoint at);
 
     skin::ManualPages m_pages;
     QImage m_page_top;  // im_page_top: a copy of the page on view
     int m_page = kFirstPage;
     bool m_placed = false;
-    QPoint m_drag_origin;  // on the page, at the last left press
+    QPoint m_drag_origin;          // on the page, at the last left press
+    ButtonPair* m_held = nullptr;  // the button the left press went to, until its release
 
     ButtonPair m_close;
     ButtonPair m_left;

@@ -129,6 +129,26 @@ protected:
         return {};
     }
 
+    // The program's visible window of this title, once it has one; empty
+    // when none comes within `timeout`.
+    std::string find_window_named(const std::string& title, Clock::duration timeout = 10s) {
+        const auto deadline = Clock::now() + timeout;
+        do {
+            const Output r =
+                xdotool({"search", "--all", "--onlyvisible", "--pid",
+                         std::to_string(m_program->pid()), "--name", "^" + title + "$"});
+            if (r.status == 0 && !r.out.empty()) return r.out.substr(0, r.out.find('\n'));
+            std::this_thread::sleep_for(50ms);
+        } while (Clock::now() < deadline && m_program->running());
+        return {};
+    }
+
+    // A left click at a point of the screen, pressed and released there.
+    void click(QPoint at) const {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
+        ASSERT_EQ(xdotool({"click", "1"}).status, 0);
+    }
+
     QRect window_geometry(const std::string& window) const {
         const Output r = xdotool({"getwindowgeometry", "--shell", window});
         int x = 0, y = 0, w = 0, h = 0;
@@ -393,6 +413,49 @@ TEST_F(ProgramOnX, UndecodablePictureIsReportedAndThePlayGoesOn) {
     EXPECT_EQ(window_geometry(face).size(),
               QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
     EXPECT_TRUE(m_program->running());
+}
+
+// The manual's arrows and its cross under real clicks: the page turns, and
+// the viewer closes, on the release, even one let go away from the button.
+TEST_F(ProgramOnX, ManualTurnsAndClosesWithTheMouse) {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    ASSERT_FALSE(find_window().empty());
+    ASSERT_EQ(xdotool({"key", "F4"}).status, 0);
+    const std::string manual = find_window_named("Manual");
+    ASSERT_FALSE(manual.empty()) << log();
+    const QRect viewer = window_geometry(manual);
+    ASSERT_EQ(viewer.size(), QSize(m_skin.manual.ManualWidth, m_skin.manual.ManualHeight));
+    // The 16 x 14 buttons sit 4 px in from the corners.
+    const QPoint next = viewer.bottomRight() - QPoint(4 + 8, 4 + 7);
+    const QPoint previous = viewer.bottomLeft() + QPoint(4 + 8, -(4 + 7));
+    const QPoint cross = viewer.topRight() + QPoint(-(4 + 8), 4 + 7);
+    const QRect page(viewer.topLeft() + QPoint(40, 30), QSize(viewer.width() - 80, 200));
+    const QRect next_button(next - QPoint(8, 7), QSize(16, 14));
+    settle();
+    const QImage first = shot();
+
+    click(next);
+    settle();
+    const QImage second = shot();
+    EXPECT_GT(difference(first, second, page), kChanged) << "the page did not turn";
+    EXPECT_LT(difference(first, second, next_button), kSame) << "the arrow stayed pressed";
+
+    // Pressed on the previous arrow, let go outside the viewer.
+    ASSERT_EQ(
+        xdotool({"mousemove", std::to_string(previous.x()), std::to_string(previous.y())}).status,
+        0);
+    ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"mousemove", "5", "5"}).status, 0);
+    ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
+    settle();
+    EXPECT_LT(difference(first, shot(), page), kSame) << "not back on the first page";
+
+    click(cross);
+    const auto deadline = Clock::now() + 5s;
+    while (!find_window_named("Manual", 0s).empty() && Clock::now() < deadline) settle();
+    EXPECT_TRUE(find_window_named("Manual", 0s).empty()) << "the viewer stayed open";
+    EXPECT_TRUE(m_program->running()) << log();
 }
 
 // Started from the root folder, as a launcher may: the skin, the sounds and
