@@ -1,7 +1,8 @@
 #include "shell/commands.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "core/device.h"
 #include "shell/documents.h"
@@ -93,8 +94,14 @@ void Commands::pm_10_fullscreenClick() {
     m_window.set_game_menu_open(false);
     m_store.write_boolean(kFullscreenMode, fullscreen);
 
-    const bool was_shown = m_window.isVisible();
-    m_window.hide();  // out of view while the skin reloads
+    // Out of view while the skin reloads, but still shown: hiding and
+    // showing the window again would leave it inactive in Qt's eyes, with
+    // no button hints until the focus went elsewhere and back. A window
+    // manager may keep it on the screen; the pass is over before anything
+    // is painted.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        m_window.move(-screen->size().width(), -screen->size().height());
+    }
     const skin::LayoutOutcome outcome = m_window.lay_out(m_config_file);
     switch (outcome.status) {
         case skin::LayoutOutcome::Status::Done:
@@ -109,18 +116,14 @@ void Commands::pm_10_fullscreenClick() {
             call(m_links.terminate);
             break;
     }
-    bring_back(was_shown);
+    bring_back();
 }
 
-void Commands::bring_back(bool was_shown) {
+void Commands::bring_back() {
     m_window.centre_on_screen();
-    if (!was_shown) return;
-    m_window.show();
+    if (!m_window.isVisible()) return;  // before the play action
     m_window.raise();
     m_window.activateWindow();
-    // Once more when the window system has mapped it again: without a
-    // window manager the first request comes too early to take the focus.
-    QTimer::singleShot(0, &m_window, [window = &m_window] { window->activateWindow(); });
 }
 
 void Commands::pm_11_splashscreenClick() {

@@ -62,7 +62,7 @@ public:
     void pm_11_splashscreenClick();
 
 private:
-    void bring_back(bool was_shown);
+    void bring_back();
 
     window::MainWindow& m_window;
     core::Device& m_device;

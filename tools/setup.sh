@@ -17,6 +17,8 @@ packages=(
   libsdl2-dev
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils imagemagick sox
+  # a real window manager for the end-to-end tests of frames, close boxes and focus
+  openbox wmctrl
   # fonts the dialogs ask for by name
   fonts-liberation2 fontconfig
 )

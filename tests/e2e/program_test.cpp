@@ -149,6 +149,30 @@ protected:
         ASSERT_EQ(xdotool({"click", "1"}).status, 0);
     }
 
+    // The number of the program's windows on view.
+    int visible_windows() const {
+        const Output r =
+            xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_program->pid())});
+        return static_cast<int>(std::count(r.out.begin(), r.out.end(), '\n'));
+    }
+
+    // Rests the pointer on `at` and tells whether a hint window comes up
+    // within two seconds; the pointer leaves again afterwards.
+    bool hint_shows_at(QPoint at) {
+        const int before = visible_windows();
+        xdotool({"mousemove", std::to_string(at.x() - 1), std::to_string(at.y())});
+        xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+        const auto deadline = Clock::now() + 2s;
+        bool shown = false;
+        while (!shown && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            shown = visible_windows() > before;
+        }
+        xdotool({"mousemove", "1", "1"});
+        std::this_thread::sleep_for(400ms);
+        return shown;
+    }
+
     QRect window_geometry(const std::string& window) const {
         const Output r = xdotool({"getwindowgeometry", "--shell", window});
         int x = 0, y = 0, w = 0, h = 0;
@@ -213,6 +237,8 @@ protected:
     }
 
     static void settle() { std::this_thread::sleep_for(250ms); }
+
+    void expect_hints_and_keys_across_switches();
 
     static std::unique_ptr<XServer> s_server;
     testing::TempDir m_config;
@@ -456,6 +482,58 @@ TEST_F(ProgramOnX, ManualTurnsAndClosesWithTheMouse) {
     while (!find_window_named("Manual", 0s).empty() && Clock::now() < deadline) settle();
     EXPECT_TRUE(find_window_named("Manual", 0s).empty()) << "the viewer stayed open";
     EXPECT_TRUE(m_program->running()) << log();
+}
+
+// A display-mode switch leaves the window as it found it: the buttons'
+// hints show, and the keys work, after any number of switches.
+void ProgramOnX::expect_hints_and_keys_across_switches() {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    locate_face(window_geometry(window), false);
+    const QPoint game_a = rect_of("btn_game_a_top").center();
+    EXPECT_TRUE(hint_shows_at(game_a)) << "no hint before any switch";
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(xdotool({"key", "F12"}).status, 0);
+        std::this_thread::sleep_for(700ms);
+    }
+    const QRect back = window_geometry(window);  // the same window throughout
+    ASSERT_EQ(back.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
+    locate_face(back, false);
+    EXPECT_TRUE(hint_shows_at(game_a)) << "no hint after two switches";
+
+    const QImage power_on = painted_face();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    settle();
+    EXPECT_GT(change(power_on, shot(), "im_panel_game_a"), kChanged) << "GAME A key";
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+TEST_F(ProgramOnX, HintsAndKeysAfterDisplaySwitches) {
+    expect_hints_and_keys_across_switches();
+}
+
+// The same program under a real window manager, which adds frames, close
+// boxes, Alt+F4 and its own idea of focus.
+class ProgramUnderOpenbox : public ProgramOnX {
+protected:
+    static void SetUpTestSuite() {
+        ProgramOnX::SetUpTestSuite();
+        s_wm = std::make_unique<WindowManager>(s_server->display());
+    }
+    static void TearDownTestSuite() {
+        s_wm.reset();
+        ProgramOnX::TearDownTestSuite();
+    }
+
+    static std::unique_ptr<WindowManager> s_wm;
+};
+
+std::unique_ptr<WindowManager> ProgramUnderOpenbox::s_wm;
+
+TEST_F(ProgramUnderOpenbox, HintsAndKeysAfterDisplaySwitches) {
+    expect_hints_and_keys_across_switches();
 }
 
 // Started from the root folder, as a launcher may: the skin, the sounds and

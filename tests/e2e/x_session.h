@@ -208,6 +208,29 @@ private:
     std::string m_display;
 };
 
+// Debian's openbox with its stock settings (Alt+F4 closes, new windows
+// take the focus) managing a display, stopped when the object goes. Up
+// once it answers as the window manager (wmctrl -m).
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display) {
+        SpawnOptions options;
+        options.env = environment({"DISPLAY", "XDG_CONFIG_HOME"},
+                                  {"DISPLAY=" + display, "XDG_CONFIG_HOME=/nonexistent"});
+        m_wm =
+            std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"}, options);
+        const auto deadline = Clock::now() + 10s;
+        while (Clock::now() < deadline && m_wm->running()) {
+            if (run({"wmctrl", "-m"}, options).status == 0) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        throw std::runtime_error("openbox did not come up on " + display);
+    }
+
+private:
+    std::unique_ptr<Process> m_wm;
+};
+
 // The whole screen as a picture.
 inline QImage screenshot(const std::string& display) {
     SpawnOptions options;
