@@ -1,6 +1,7 @@
 #include "shell/splash_form.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -292,6 +293,11 @@ bool SplashForm::FormKeyDown(const QKeyEvent& event) {
         return true;
     }
     return false;  // the focused control handles it
+}
+
+void SplashForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!m_played && m_context.request_quit) m_context.request_quit();
 }
 
 void SplashForm::changeEvent(QEvent* event) {

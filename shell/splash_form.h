@@ -89,6 +89,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A close from the window manager (its close box, Alt+F4) before the
+    // play ends the program as Esc does; nothing is written.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_components();

@@ -116,6 +116,18 @@ protected:
         return run(std::move(args), options);
     }
 
+    Output wmctrl(std::vector<std::string> args) const {
+        args.insert(args.begin(), "wmctrl");
+        SpawnOptions options;
+        options.env = environment({"DISPLAY"}, {"DISPLAY=" + s_server->display()});
+        return run(std::move(args), options);
+    }
+
+    std::string stored_settings() const {
+        std::ifstream f(m_config.path() / "Corvenna/Tamarind50.conf");
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
     // The program's visible window, once it has one.
     std::string find_window() {
         const auto deadline = Clock::now() + 20s;
@@ -534,6 +546,69 @@ std::unique_ptr<WindowManager> ProgramUnderOpenbox::s_wm;
 
 TEST_F(ProgramUnderOpenbox, HintsAndKeysAfterDisplaySwitches) {
     expect_hints_and_keys_across_switches();
+}
+
+// The window manager's close (close box, Alt+F4 or wmctrl) does what each
+// window's own Esc does.
+TEST_F(ProgramUnderOpenbox, ClosingTheStartUpDialogEndsTheProgramAndWritesNothing) {
+    start("FullscreenMode=0\n");  // no driver chosen yet: the dialog shows
+    const std::string dialog = find_window();
+    ASSERT_FALSE(dialog.empty());
+    settle();
+    const std::string before = stored_settings();
+    ASSERT_EQ(wmctrl({"-i", "-c", dialog}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 0) << "still running with no window";
+    EXPECT_EQ(stored_settings(), before);
+}
+
+TEST_F(ProgramUnderOpenbox, ClosedDialogsHideAndTheDeviceWindowEndsTheProgram) {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string main_window = find_window();
+    ASSERT_FALSE(main_window.empty());
+    const QRect face = window_geometry(main_window);
+    locate_face(face, false);
+    const QImage power_on = painted_face();
+
+    const auto closes_to_hidden = [&](const std::string& title, bool alt_f4) {
+        const std::string w = find_window_named(title);
+        if (w.empty()) return ::testing::AssertionFailure() << title << " did not open";
+        if (alt_f4) {
+            xdotool({"windowactivate", "--sync", w});
+            xdotool({"key", "alt+F4"});
+        } else {
+            wmctrl({"-i", "-c", w});
+        }
+        const auto deadline = Clock::now() + 5s;
+        while (!find_window_named(title, 0s).empty() && Clock::now() < deadline) settle();
+        if (!find_window_named(title, 0s).empty()) {
+            return ::testing::AssertionFailure() << title << " is still shown";
+        }
+        if (!m_program->running()) return ::testing::AssertionFailure() << "the program ended";
+        return ::testing::AssertionSuccess();
+    };
+
+    xdotool({"key", "F1"});
+    EXPECT_TRUE(closes_to_hidden("About the author...", false));
+    xdotool({"windowactivate", "--sync", main_window});
+    xdotool({"key", "F4"});
+    EXPECT_TRUE(closes_to_hidden("Manual", true));
+
+    // Key settings from the context menu (the sixth entry); closed, it gives
+    // the device window back: a click on GAME A works again.
+    xdotool({"windowactivate", "--sync", main_window});
+    const QPoint body = m_face + QPoint(30, 30);
+    xdotool({"mousemove", std::to_string(body.x()), std::to_string(body.y())});
+    xdotool({"click", "3"});
+    settle();
+    for (int i = 0; i < 6; ++i) xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(closes_to_hidden("Key settings", false));
+    click(rect_of("btn_game_a_top").center());
+    settle();
+    EXPECT_GT(change(power_on, shot(), "im_panel_game_a"), kChanged) << "GAME A by the pointer";
+
+    ASSERT_EQ(wmctrl({"-i", "-c", main_window}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 0) << log();
 }
 
 // Started from the root folder, as a launcher may: the skin, the sounds and
