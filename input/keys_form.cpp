@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -117,6 +118,7 @@ KeysForm::KeysForm(KeyBindings& bindings, IntegerSettings& settings, QWidget* ma
     select_bindings();
     connect_components();
     cbChange();
+    if (m_main_window) m_main_window->installEventFilter(this);
 }
 
 void KeysForm::create_components() {
@@ -290,6 +292,19 @@ bool KeysForm::event(QEvent* event) {
 }
 
 bool KeysForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_main_window) {
+        // While the dialog is open it keeps the keyboard: a window manager
+        // that hands the disabled device window the focus on a click gets
+        // the dialog back in front, once that activation is over.
+        if (event->type() == QEvent::WindowActivate && isVisible()) {
+            QTimer::singleShot(0, this, [this] {
+                if (!isVisible()) return;
+                raise();
+                activateWindow();
+            });
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key())) {
         return true;
     }

@@ -3,8 +3,9 @@
 // The key settings dialog: one drop-down list per device button, the labels
 // of colliding keys in red, and acceptance only while all five keys differ.
 // Created hidden once at start and afterwards only shown and hidden; while it
-// is open the main window is disabled, and both ways out (accept, Esc)
-// enable it again.
+// is open the main window is disabled (a window manager's click on it brings
+// the dialog back to the front with the keyboard), and both ways out
+// (accept, Esc) enable it again.
 
 #include <QWidget>
 

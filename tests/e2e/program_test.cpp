@@ -123,6 +123,17 @@ protected:
         return run(std::move(args), options);
     }
 
+    // "Key settings", the sixth entry of the context menu on the body.
+    void open_key_settings(const std::string& main_window) {
+        xdotool({"windowactivate", "--sync", main_window});
+        const QPoint body = m_face + QPoint(30, 30);
+        xdotool({"mousemove", std::to_string(body.x()), std::to_string(body.y())});
+        xdotool({"click", "3"});
+        settle();
+        for (int i = 0; i < 6; ++i) xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+    }
+
     std::string stored_settings() const {
         std::ifstream f(m_config.path() / "Corvenna/Tamarind50.conf");
         return std::string(std::istreambuf_iterator<char>(f), {});
@@ -595,13 +606,7 @@ TEST_F(ProgramUnderOpenbox, ClosedDialogsHideAndTheDeviceWindowEndsTheProgram) {
 
     // Key settings from the context menu (the sixth entry); closed, it gives
     // the device window back: a click on GAME A works again.
-    xdotool({"windowactivate", "--sync", main_window});
-    const QPoint body = m_face + QPoint(30, 30);
-    xdotool({"mousemove", std::to_string(body.x()), std::to_string(body.y())});
-    xdotool({"click", "3"});
-    settle();
-    for (int i = 0; i < 6; ++i) xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
+    open_key_settings(main_window);
     EXPECT_TRUE(closes_to_hidden("Key settings", false));
     click(rect_of("btn_game_a_top").center());
     settle();
@@ -609,6 +614,30 @@ TEST_F(ProgramUnderOpenbox, ClosedDialogsHideAndTheDeviceWindowEndsTheProgram) {
 
     ASSERT_EQ(wmctrl({"-i", "-c", main_window}).status, 0);
     EXPECT_EQ(m_program->wait_for_exit(10s), 0) << log();
+}
+
+// While the key settings dialog is open, a click on the disabled device
+// window brings the dialog back to the front with the keyboard: Esc still
+// leaves it.
+TEST_F(ProgramUnderOpenbox, KeySettingsKeepTheKeyboardWhenTheDeviceIsClicked) {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string main_window = find_window();
+    ASSERT_FALSE(main_window.empty());
+    locate_face(window_geometry(main_window), false);
+    painted_face();
+    open_key_settings(main_window);
+    const std::string dialog = find_window_named("Key settings");
+    ASSERT_FALSE(dialog.empty());
+    settle();
+
+    click(m_face + QPoint(20, m_skin.common.GameHeight - 60));  // the body, beside the dialog
+    settle();
+    EXPECT_EQ(xdotool({"getactivewindow"}).out, dialog + "\n") << "the dialog is not in front";
+    ASSERT_EQ(xdotool({"key", "Escape"}).status, 0);
+    const auto deadline = Clock::now() + 3s;
+    while (!find_window_named("Key settings", 0s).empty() && Clock::now() < deadline) settle();
+    EXPECT_TRUE(find_window_named("Key settings", 0s).empty()) << "Esc did not reach the dialog";
+    EXPECT_TRUE(m_program->running()) << log();
 }
 
 // Started from the root folder, as a launcher may: the skin, the sounds and
