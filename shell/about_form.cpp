@@ -1,17 +1,16 @@
 #include "shell/about_form.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 
 #include <functional>
 #include <string_view>
 #include <utility>
 
 #include "resources/about_picture.h"
+#include "shell/dialog_placement.h"
 #include "shell/documents.h"
 #include "shell/project_links.h"
 
@@ -139,10 +138,7 @@ AboutForm::AboutForm(const Documents& documents, QWidget* parent)
 
 void AboutForm::FormCreate() {
     // Centred once; later showings keep the place the user left it at.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect g = screen->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    centre_whole_window(*this);
 }
 
 void AboutForm::show_about() {

@@ -3,11 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 
 #include <array>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "input/qt_key_event.h"
 #include "resources/splash_pictures.h"
 #include "shell/app_info.h"
+#include "shell/dialog_placement.h"
 #include "shell/documents.h"
 #include "shell/message_box.h"
 #include "shell/project_links.h"
@@ -217,7 +216,7 @@ void SplashForm::create() {
         play();
         return;
     }
-    centre_on_screen();
+    centre_whole_window(*this);
     update_play_button();
 }
 
@@ -332,11 +331,5 @@ void SplashForm::btn_donationClick() {
     m_documents.open(kSupportDocument);
 }
 
-void SplashForm::centre_on_screen() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) return;
-    const QRect g = primary->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-}
 
 }  // namespace tamarind::shell

@@ -105,7 +105,6 @@ private:
     void la_website_2Click();
     void la_email_2Click();
     void btn_donationClick();
-    void centre_on_screen();
     void sound_failed();
     void bring_up_device();
 

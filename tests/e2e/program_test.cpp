@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,30 @@ protected:
             if (key == "HEIGHT") h = value;
         }
         return QRect(x, y, w, h);
+    }
+
+    // The whole window of `window` as the window manager draws it: its
+    // inner area (where xwininfo finds it; xdotool adds the frame's offset
+    // to the position of a framed window) with the frame extents around it.
+    QRect frame_of(const std::string& window) const {
+        SpawnOptions options;
+        options.env = environment({"DISPLAY"}, {"DISPLAY=" + s_server->display()});
+        const Output info = run({"xwininfo", "-id", window}, options);
+        const auto number_after = [&](const std::string& label) {
+            const auto at = info.out.find(label);
+            return at == std::string::npos ? 0 : std::atoi(info.out.c_str() + at + label.size());
+        };
+        const QRect inner(number_after("Absolute upper-left X:"),
+                          number_after("Absolute upper-left Y:"), number_after("Width:"),
+                          number_after("Height:"));
+        const Output extents = run({"xprop", "-id", window, "_NET_FRAME_EXTENTS"}, options);
+        int left = 0, right = 0, top = 0, bottom = 0;
+        const auto eq = extents.out.find('=');
+        if (eq != std::string::npos) {
+            std::sscanf(extents.out.c_str() + eq + 1, " %d , %d , %d , %d", &left, &right, &top,
+                        &bottom);
+        }
+        return inner.adjusted(-left, -top, right, bottom);
     }
 
     // Where the face's (0, 0) lies on the screen: the window's corner, in
@@ -614,6 +639,30 @@ TEST_F(ProgramUnderOpenbox, ClosedDialogsHideAndTheDeviceWindowEndsTheProgram) {
 
     ASSERT_EQ(wmctrl({"-i", "-c", main_window}).status, 0);
     EXPECT_EQ(m_program->wait_for_exit(10s), 0) << log();
+}
+
+// The start-up and about dialogs open with their whole window, frame and
+// title bar included, centred on the screen.
+TEST_F(ProgramUnderOpenbox, DialogsOpenCentredWithTheirFrame) {
+    const QPoint screen_centre = QRect(0, 0, XServer::kWidth, XServer::kHeight).center();
+    const auto expect_centred = [&](const std::string& window, const char* what) {
+        ASSERT_FALSE(window.empty()) << what;
+        settle();
+        const QRect frame = frame_of(window);
+        EXPECT_GT(frame.height(), window_geometry(window).height()) << what << ": no frame";
+        EXPECT_LE((frame.center() - screen_centre).manhattanLength(), 2)
+            << what << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height();
+    };
+    start("FullscreenMode=0\n");
+    expect_centred(find_window(), "start-up dialog");
+
+    ASSERT_EQ(xdotool({"type", "("}).status, 0);  // "(no sound)", then play
+    settle();
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "F1"}).status, 0);
+    expect_centred(find_window_named("About the author..."), "about dialog");
 }
 
 // While the key settings dialog is open, a click on the disabled device

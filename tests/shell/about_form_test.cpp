@@ -181,8 +181,10 @@ TEST_F(AboutFormTest, EscapeAloneClosesIt) {
 TEST_F(AboutFormTest, OpensCentredFirstAndThenWhereItWasLeft) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     form.show_about();
-    EXPECT_EQ(form.pos(), QPoint(screen.x() + (screen.width() - 397) / 2,
-                                 screen.y() + (screen.height() - 176) / 2));
+    // The whole window, with whatever frame the platform gives it.
+    const QSize outer = form.frameGeometry().size();
+    EXPECT_EQ(form.pos(), QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                                 screen.y() + (screen.height() - outer.height()) / 2));
 
     form.move(40, 30);
     form.show_about();  // while open: only to the front
