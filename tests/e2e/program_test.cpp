@@ -100,9 +100,10 @@ protected:
         add.insert(add.end(),
                    {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
                     "SDL_AUDIODRIVER=dummy", asan_options});
-        return environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
-                            "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "ASAN_OPTIONS"},
-                           add);
+        return environment(
+            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "SDL_AUDIODRIVER",
+             "SDL_DISKAUDIOFILE", "ASAN_OPTIONS", "BROWSER", "DEFAULT_BROWSER"},
+            add);
     }
 
     std::string log() const {
@@ -686,6 +687,26 @@ TEST_F(ProgramUnderOpenbox, KeySettingsKeepTheKeyboardWhenTheDeviceIsClicked) {
     const auto deadline = Clock::now() + 3s;
     while (!find_window_named("Key settings", 0s).empty() && Clock::now() < deadline) settle();
     EXPECT_TRUE(find_window_named("Key settings", 0s).empty()) << "Esc did not reach the dialog";
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+// A desktop with no program for text files (here: nothing on PATH, so no
+// xdg-open): "View 'Readme.txt'" says so in a message box instead of
+// doing nothing; the play goes on once it is dismissed.
+TEST_F(ProgramOnX, ADocumentNothingOpensIsReported) {
+    testing::TempDir empty;
+    m_extra_env = {"PATH=" + empty.path().string()};
+    start(kSkipDialog + "FullscreenMode=0\n");
+    ASSERT_FALSE(find_window().empty());
+    settle();
+    ASSERT_EQ(visible_windows(), 1);
+    ASSERT_EQ(xdotool({"key", "F2"}).status, 0);
+    const auto deadline = Clock::now() + 5s;
+    while (visible_windows() < 2 && Clock::now() < deadline) settle();
+    EXPECT_EQ(visible_windows(), 2) << "no message";
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    settle();
+    EXPECT_EQ(visible_windows(), 1);
     EXPECT_TRUE(m_program->running()) << log();
 }
 
