@@ -1,7 +1,7 @@
 #!/bin/bash
 # CPU use over a span of quiet running, under a private Xvfb server:
-#   tamarind windowed in the time-of-day mode (GAME A pressed once after
-#   the start), and a minimal Qt Widgets program with one 500 ms timer and
+#   tamarind windowed in the time-of-day mode with sound on (the start-up
+#   dialog off, GAME A pressed once after the start), and a minimal Qt Widgets program with one 500 ms timer and
 #   a small repaint as the reference.
 # Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30);
 # CPU_IDLE_AUDIO the SDL audio driver (dummy; a name SDL does not know, such
@@ -52,28 +52,27 @@ for n in $(seq 90 159); do
 done
 [ -n "$display" ] || { say "skipped: no Xvfb server could be started"; exit 0; }
 
-# Nanoseconds on the CPU of every thread of a process, from the scheduler's
-# statistics (ticks of /proc/PID/stat where those are missing).
+# Nanoseconds on the CPU of a whole process, threads that have ended
+# included: the kernel's process CPU clock (clock id -(pid + 1) * 8 + 2),
+# read through Python; ticks of /proc/PID/stat (also counting ended
+# threads, but in steps of 1/CLK_TCK) where Python is missing.
 cpu_ns() {
-    local total=0 t
-    for t in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ <"$t" 2>/dev/null || continue
-        total=$((total + ns))
-    done
-    if [ "$total" -eq 0 ]; then
-        local fields
-        read -r -a fields < <(sed 's/.*) //' /proc/"$1"/stat)
-        total=$(( (fields[11] + fields[12]) * 1000000000 / $(getconf CLK_TCK) ))
+    if command -v python3 >/dev/null; then
+        python3 -c 'import sys, time; p = int(sys.argv[1]); print(time.clock_gettime_ns((~p << 3) | 2))' \
+            "$1" 2>/dev/null && return
     fi
-    echo "$total"
+    local fields
+    read -r -a fields < <(sed 's/.*) //' /proc/"$1"/stat)
+    echo $(( (fields[11] + fields[12]) * 1000000000 / $(getconf CLK_TCK) ))
 }
 main_ns() { read -r ns _ </proc/"$1"/task/"$1"/schedstat 2>/dev/null && echo "$ns" || echo 0; }
-switches() {
-    local total=0 t
-    for t in /proc/"$1"/task/*/status; do
-        total=$((total + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null || echo 0)))
+# "TID SWITCHES" for every living thread: its voluntary context switches,
+# that is the times it went to sleep and was woken again.
+thread_switches() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "${t##*/} $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null || echo 0)"
     done
-    echo "$total"
 }
 
 # Starts a program on the server and waits for its window; sets started.
@@ -91,30 +90,50 @@ start() {
     say "no window of $* appeared"
 }
 
+# Wake-ups are counted per thread: a thread that ends during the span keeps
+# what it did before it (not seen) out of the figure, a thread that begins
+# counts from zero; how many ended is printed.
 measure() {
     local name=$1 pid=$2
-    local t0 c0 m0 s0 t1 c1 m1 s1
-    t0=$(date +%s%N); c0=$(cpu_ns "$pid"); m0=$(main_ns "$pid"); s0=$(switches "$pid")
+    local t0 c0 m0 t1 c1 m1 tid n
+    local -A before=()
+    t0=$(date +%s%N); c0=$(cpu_ns "$pid"); m0=$(main_ns "$pid")
+    while read -r tid n; do before[$tid]=$n; done < <(thread_switches "$pid")
     sleep "$span"
-    t1=$(date +%s%N); c1=$(cpu_ns "$pid"); m1=$(main_ns "$pid"); s1=$(switches "$pid")
+    t1=$(date +%s%N); c1=$(cpu_ns "$pid"); m1=$(main_ns "$pid")
+    local woken=0 ended=${#before[@]}
+    while read -r tid n; do
+        [ -n "${before[$tid]+set}" ] && ended=$((ended - 1))
+        woken=$((woken + n - ${before[$tid]:-0}))
+    done < <(thread_switches "$pid")
     if ! kill -0 "$pid" 2>/dev/null; then
         say "$name: ended during the measurement; its output:"
         cat "$scratch/log"
         return
     fi
-    awk -v n="$name" -v c=$((c1 - c0)) -v m=$((m1 - m0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) \
-        'BEGIN { printf "%-34s %7.3f %% of one core (main thread %.3f %%), %.1f wake-ups/s over %.0f s\n",
-                 n, 100 * c / t, 100 * m / t, s * 1e9 / t, t / 1e9 }'
+    awk -v n="$name" -v c=$((c1 - c0)) -v m=$((m1 - m0)) -v s="$woken" -v t=$((t1 - t0)) -v e="$ended" \
+        'BEGIN { printf "%-34s %7.3f %% of one core (main thread %.3f %%), %.1f wake-ups/s over %.0f s%s\n",
+                 n, 100 * c / t, 100 * m / t, s * 1e9 / t, t / 1e9,
+                 (e > 0 ? sprintf(" (%d threads ended)", e) : "") }'
 }
 
 mkdir -p "$scratch/config/Corvenna"
-printf '[General]\nFullscreenMode=0\n' >"$scratch/config/Corvenna/Tamarind50.conf"
+# The start-up dialog off and a driver chosen: the device comes up with
+# sound on, windowed.
+printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=0\n' \
+    >"$scratch/config/Corvenna/Tamarind50.conf"
 
 echo "CPU use while idle, Xvfb $display, $(nproc) cores, $span s each:"
 start "$(dirname "$program")" "$program"
+window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -1)
+if [ "$(DISPLAY=$display xdotool getwindowname "$window" 2>/dev/null)" != "Tamarind" ]; then
+    say "the device window did not come up; its output:"
+    cat "$scratch/log"
+    exit 0
+fi
 DISPLAY=$display xdotool key 1    # power-on picture -> time of day
 sleep 2
-measure "tamarind (time of day, windowed)" "$started"
+measure "tamarind (time of day, sound on)" "$started"
 
 start "$scratch" "$reference"
 sleep 2
