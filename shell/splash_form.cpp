@@ -331,5 +331,4 @@ void SplashForm::btn_donationClick() {
     m_documents.open(kSupportDocument);
 }
 
-
 }  // namespace tamarind::shell

@@ -1,8 +1,9 @@
 #!/bin/bash
 # CPU use over a span of quiet running, under a private Xvfb server:
 #   tamarind windowed in the time-of-day mode with sound on (the start-up
-#   dialog off, GAME A pressed once after the start), and a minimal Qt Widgets program with one 500 ms timer and
-#   a small repaint as the reference.
+#   dialog off, GAME A pressed once after the start), and a minimal Qt
+#   Widgets program with one 500 ms timer and a small repaint as the
+#   reference.
 # Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30);
 # CPU_IDLE_AUDIO the SDL audio driver (dummy; a name SDL does not know, such
 # as "none", runs the program without an audio device).
