@@ -161,7 +161,7 @@ inline Output run(std::vector<std::string> argv, SpawnOptions options = {}) {
 }
 
 // An Xvfb server of its own on the first free display from :90 upwards,
-// stopped when the object goes.
+// kept as it is between clients, stopped when the object goes.
 class XServer {
 public:
     static constexpr int kWidth = 1280;
@@ -173,8 +173,10 @@ public:
                 continue;
             auto server = std::make_unique<Process>(std::vector<std::string>{
                 "Xvfb", ":" + std::to_string(n), "-screen", "0",
-                std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten",
-                "tcp"});
+                std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten", "tcp",
+                // By default the server resets when its last client goes,
+                // between two tests, and refuses the next one meanwhile.
+                "-noreset"});
             if (came_up(*server, n)) {
                 m_server = std::move(server);
                 m_display = ":" + std::to_string(n);
@@ -217,10 +219,14 @@ public:
         SpawnOptions options;
         options.env = environment({"DISPLAY", "XDG_CONFIG_HOME"},
                                   {"DISPLAY=" + display, "XDG_CONFIG_HOME=/nonexistent"});
-        m_wm =
-            std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"}, options);
+        // Started again should it end at once: a server that has only just
+        // come up may not take its first client yet.
         const auto deadline = Clock::now() + 10s;
-        while (Clock::now() < deadline && m_wm->running()) {
+        while (Clock::now() < deadline) {
+            if (!m_wm || !m_wm->running()) {
+                m_wm = std::make_unique<Process>(
+                    std::vector<std::string>{"openbox", "--sm-disable"}, options);
+            }
             if (run({"wmctrl", "-m"}, options).status == 0) return;
             std::this_thread::sleep_for(50ms);
         }
