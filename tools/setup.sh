@@ -15,6 +15,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-wayland
   # sound
   libsdl2-dev
+  # start-up benchmark: the X server's view of the first frame
+  libxcb-damage0-dev
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils imagemagick sox
   # a real window manager for the end-to-end tests of frames, close boxes and focus

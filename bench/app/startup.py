@@ -1,25 +1,41 @@
 #!/usr/bin/env python3
-"""Start-up figures under a private Xvfb server.
+"""Start-up figures under a private Xvfb server (1920 x 1080).
 
-Times from the start of a process to the end of its first painted frame
-(the program prints it when TAMARIND_TRACE_START is set) and the peak
-resident memory at that moment, for
-  - tamarind on a first start: the start-up dialog's first frame;
-  - tamarind with the dialog switched off and "(no sound)" stored: the
-    device face's first frame;
-  - a minimal Qt Widgets program that opens one window (the reference).
-Prints medians over several runs and the goals; never fails on them.
-Usage: startup.py TAMARIND MINIMAL_QT [RUNS]
+For each case: the time from starting the process to the first painted
+frame of one of its windows as the X server sees it (the first DAMAGE
+report on a mapped window, taken by first-frame-watch), and the peak
+resident memory of the process at that frame (it is stopped there and its
+VmHWM read). The cases:
+  - dialog skipped: the dialog switched off, "(no sound)" chosen, windowed;
+    the settings a first start leaves behind (the five keys stored);
+  - first-start dialog: an empty settings store, so the start-up dialog
+    shows and the device is laid out fullscreen behind it (the default);
+  - fullscreen 1920x1080: as the first case, but fullscreen;
+  - the minimal Qt program of bench/app (one 200 x 100 window), the reference.
+The cases run interleaved, one run of each in a rotating order per round,
+so that a change in the machine's load touches them alike. Prints medians
+and the ratios to the reference next to the goals; never fails on them.
+Usage: startup.py TAMARIND MINIMAL_QT FIRST_FRAME_WATCH [ROUNDS]
 """
 
 import os
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
+
+KEYS = "Key1=2\nKey2=3\nKey3=4\nKey4=39\nKey5=40\n"
+CASES = [
+    ("dialog skipped", f"[General]\nSplashScreen=0\nSoundMode=2\nFullscreenMode=0\n{KEYS}"),
+    ("first-start dialog", ""),
+    ("fullscreen 1920x1080", f"[General]\nSplashScreen=0\nSoundMode=2\nFullscreenMode=1\n{KEYS}"),
+    ("minimal Qt window", None),
+]
+REFERENCE = "minimal Qt window"
+TIME_GOAL = 1.5
+MEMORY_GOAL = (1.5, 12 * 1024)  # times the reference's KiB, plus KiB
 
 
 def free_display():
@@ -29,79 +45,65 @@ def free_display():
     raise SystemExit("startup: no free X display")
 
 
-def first_frame(argv, env, cwd):
-    start = time.monotonic_ns()
-    proc = subprocess.Popen(argv, env=env, cwd=cwd, stderr=subprocess.PIPE,
-                            stdout=subprocess.DEVNULL, text=True)
-    try:
-        deadline = time.monotonic() + 20
-        for line in proc.stderr:
-            if line.startswith("first-frame "):
-                _, _, ns, kib = line.split()
-                return (int(ns) - start) / 1e6, int(kib)
-            if time.monotonic() > deadline:
-                break
-        raise RuntimeError(f"no first frame from {argv[0]}")
-    finally:
-        proc.kill()
-        proc.wait()
-
-
-def decoded_skin_kib(app_dir):
-    """What the shipped skin takes once decoded (32 bits a pixel)."""
-    files = [str(p) for p in Path(app_dir, "Graphics").rglob("*") if p.is_file()]
-    if not files or not shutil.which("identify"):
-        return 0
-    out = subprocess.run(["identify", "-format", "%w %h\n", *files],
-                         capture_output=True, text=True).stdout
-    return sum(int(w) * int(h) * 4 for w, h in (l.split() for l in out.split("\n") if l)) // 1024
+def one_run(watch, argv, env, cwd, settings):
+    with tempfile.TemporaryDirectory() as home:
+        if settings:
+            Path(home, "Corvenna").mkdir()
+            Path(home, "Corvenna", "Tamarind50.conf").write_text(settings)
+        out = subprocess.run([watch, *argv], env=dict(env, XDG_CONFIG_HOME=home), cwd=cwd,
+                             capture_output=True, text=True, timeout=60).stdout.split()
+    if len(out) < 3 or out[0] != "first-frame":
+        raise RuntimeError(f"no first frame from {argv[0]}: {' '.join(out)}")
+    return float(out[1]), int(out[2])
 
 
 def main():
-    program, reference = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    program, reference, watch = sys.argv[1:4]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 20
     app_dir = str(Path(program).parent)
     n = free_display()
-    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         while not Path(f"/tmp/.X11-unix/X{n}").exists():
             time.sleep(0.05)
-        base = dict(os.environ, DISPLAY=f":{n}", TAMARIND_TRACE_START="1",
-                    SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb")
-        base.pop("WAYLAND_DISPLAY", None)
-        cases = {
-            "tamarind, start-up dialog": "",
-            "tamarind, dialog skipped": "[General]\nSplashScreen=0\nSoundMode=2\nFullscreenMode=0\n",
-            "minimal Qt program": None,
-        }
-        results = {}
-        for name, settings in cases.items():
-            times, peaks = [], []
-            for _ in range(runs):
-                with tempfile.TemporaryDirectory() as home:
-                    env = dict(base, XDG_CONFIG_HOME=home)
-                    if settings:
-                        Path(home, "Corvenna").mkdir()
-                        Path(home, "Corvenna", "Tamarind50.conf").write_text(settings)
-                    argv = [reference] if settings is None else [program]
-                    ms, kib = first_frame(argv, env, app_dir)
-                    times.append(ms)
-                    peaks.append(kib)
-            results[name] = (statistics.median(times), statistics.median(peaks))
-            print(f"{name:28s} first frame after {results[name][0]:7.1f} ms, "
-                  f"peak memory {results[name][1] / 1024:6.1f} MiB (median of {runs})")
-        ref_ms, ref_kib = results["minimal Qt program"]
-        skin = decoded_skin_kib(app_dir)
-        print(f"decoded skin: {skin / 1024:.1f} MiB")
-        for name in ("tamarind, start-up dialog", "tamarind, dialog skipped"):
-            ms, kib = results[name]
-            print(f"{name}: {ms / ref_ms:.2f} x the reference's time (goal 1.5), "
-                  f"{kib / 1024:.1f} MiB against a budget of "
-                  f"{(1.5 * ref_kib + skin) / 1024:.1f} MiB")
+        env = dict(os.environ, DISPLAY=f":{n}", SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb")
+        for name in ("WAYLAND_DISPLAY", "TAMARIND_TRACE_START"):
+            env.pop(name, None)
+        load_before = os.getloadavg()
+        figures = {name: ([], []) for name, _ in CASES}
+        for r in range(rounds):
+            for name, settings in CASES[r % len(CASES):] + CASES[:r % len(CASES)]:
+                argv = [reference] if settings is None else [program]
+                ms, kib = one_run(watch, argv, env, app_dir, settings)
+                figures[name][0].append(ms)
+                figures[name][1].append(kib)
+        load_after = os.getloadavg()
     finally:
         server.kill()
         server.wait()
+
+    med = {name: (statistics.median(t), statistics.median(k)) for name, (t, k) in figures.items()}
+    ref_ms, ref_kib = med[REFERENCE]
+    budget = MEMORY_GOAL[0] * ref_kib + MEMORY_GOAL[1]
+    print(f"start-up to the first painted frame, medians of {rounds} interleaved runs; "
+          f"load average {load_before[0]:.1f} before, {load_after[0]:.1f} after, {os.cpu_count()} cores")
+    print(f"{'case':22s} {'first frame':>11s} {'(quartiles)':>15s} {'x ref':>6s}   "
+          f"{'peak memory':>11s} {'x ref':>6s}")
+    for name, _ in CASES:
+        times = sorted(figures[name][0])
+        q = statistics.quantiles(times, n=4) if len(times) > 1 else [times[0]] * 3
+        ms, kib = med[name]
+        print(f"{name:22s} {ms:8.1f} ms {q[0]:6.1f}-{q[2]:6.1f} ms {ms / ref_ms:5.2f}x   "
+              f"{kib / 1024:7.1f} MiB {kib / ref_kib:5.2f}x")
+    print(f"goals: first frame <= {TIME_GOAL * ref_ms:.1f} ms ({TIME_GOAL}x the reference); "
+          f"peak memory <= {budget / 1024:.1f} MiB (1.5x the reference + 12 MiB)")
+    for name, _ in CASES:
+        if name == REFERENCE:
+            continue
+        ms, kib = med[name]
+        verdict = lambda ok: "met" if ok else "missed"
+        print(f"  {name:22s} time {verdict(ms <= TIME_GOAL * ref_ms)}, memory {verdict(kib <= budget)}")
 
 
 if __name__ == "__main__":
