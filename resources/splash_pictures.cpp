@@ -9,6 +9,8 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 
+#include <future>
+
 namespace tamarind::resources {
 namespace {
 
@@ -291,6 +293,18 @@ QImage splash_play_button_greyed() {
 QImage splash_donation_button() {
     return button(QColor(250, 214, 120), QColor(214, 156, 52), QColor(120, 74, 22), kDarkBlue,
                   QStringLiteral("Donate"), false);
+}
+
+SplashPictures draw_splash_pictures() {
+    auto box = std::async(std::launch::async,
+                          [] { return QImage::fromData(splash_box_picture_jpeg(), "JPG"); });
+    SplashPictures pictures;
+    pictures.background = splash_background();
+    pictures.play = splash_play_button();
+    pictures.play_greyed = splash_play_button_greyed();
+    pictures.donation = splash_donation_button();
+    pictures.box = box.get();
+    return pictures;
 }
 
 }  // namespace tamarind::resources

@@ -21,4 +21,16 @@ QImage splash_play_button();
 QImage splash_play_button_greyed();
 QImage splash_donation_button();
 
+// All five as the dialog shows them, the box picture decoded from its JPEG.
+// Safe on any thread while the QGuiApplication exists; the box is drawn on
+// a second thread meanwhile.
+struct SplashPictures {
+    QImage background;
+    QImage box;
+    QImage play;
+    QImage play_greyed;
+    QImage donation;
+};
+SplashPictures draw_splash_pictures();
+
 }  // namespace tamarind::resources

@@ -97,7 +97,19 @@ AboutForm::AboutForm(const Documents& documents, QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
+    FormCreate();
+}
 
+void AboutForm::setVisible(bool visible) {
+    if (visible) build_contents();
+    QWidget::setVisible(visible);
+}
+
+// The picture and the labels, whose fonts and sizes cost more than the rest
+// of the start: made once, when the dialog first shows.
+void AboutForm::build_contents() {
+    if (m_built) return;
+    m_built = true;
     auto* picture = new QLabel(this);
     picture->setObjectName("im_picture");
     picture->setGeometry(8, 8, resources::kAboutPictureWidth, resources::kAboutPictureHeight);
@@ -132,8 +144,6 @@ AboutForm::AboutForm(const Documents& documents, QWidget* parent)
           QString::fromUtf8(kWebDocument), Style::Link);
     place(new LinkLabel(this, [this] { la_email_2Click(); }), "la_email_2", {212, 152, 168, 15},
           "Reporting a problem", Style::Link);
-
-    FormCreate();
 }
 
 void AboutForm::FormCreate() {

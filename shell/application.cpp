@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include <future>
+
 #include "input/keys_form.h"
 #include "shell/about_form.h"
 #include "shell/app_info.h"
@@ -24,12 +26,21 @@ Application::Application(const std::filesystem::path& config_folder)
     : m_config_folder(std::filesystem::absolute(config_folder)),
       m_config_file(skin::config_path_in(m_config_folder)),
       m_error_messages(QString::fromUtf8(kErrorTitle)) {
+    // Work for the later windows starts on threads of its own while the
+    // main window is made; each window takes its share when it is created.
+    // The start-up dialog's pictures are drawn only when it is going to show.
+    std::future<ManualCheck> manual_check = ManualForm::check_pages_ahead(m_config_file);
+    std::future<resources::SplashPictures> splash_pictures;
+    if (!SplashForm::skips_at_start(m_store)) {
+        splash_pictures = std::async(std::launch::async, resources::draw_splash_pictures);
+    }
+
     // The five windows, each created to its end before the next.
     create_main_window();
     m_about = std::make_unique<AboutForm>(m_documents);
     m_keys_form = std::make_unique<input::KeysForm>(m_keys, m_integer_settings, m_main.get(),
                                                     [this] { m_main->update_hints(); });
-    m_manual = std::make_unique<ManualForm>(m_config_file, m_messages);
+    m_manual = std::make_unique<ManualForm>(std::move(manual_check), m_messages);
     m_splash = std::make_unique<SplashForm>(
         PlayContext{m_store, m_sound, m_device, *m_main, m_error_messages,
                     [this] {
@@ -45,7 +56,7 @@ Application::Application(const std::filesystem::path& config_folder)
                     [this](bool on) {
                         m_commands->table().set_checked(window::Command::SplashScreen, on);
                     }},
-        m_documents);
+        m_documents, std::move(splash_pictures));
 
     m_commands = std::make_unique<Commands>(
         *m_main, m_device, m_store, m_messages, m_documents, m_config_file,

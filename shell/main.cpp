@@ -5,12 +5,12 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "resources/about_picture.h"
@@ -18,6 +18,7 @@
 #include "shell/application.h"
 #include "shell/display_platform.h"
 #include "shell/first_frame_trace.h"
+#include "shell/font_warm_up.h"
 #include "shell/settings_store.h"
 
 #ifndef TAMARIND_VERSION
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
             break;
     }
 
+    const shell::FontWarmUp fonts;
     QApplication app(argc, argv);
     shell::FirstFrameTrace::install_if_asked();
     QApplication::setApplicationName(QStringLiteral("Tamarind"));
@@ -88,10 +90,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION));
     QApplication::setDesktopFileName(QString::fromUtf8(shell::kDesktopFileName));
     // The little device of the about dialog stands for the program in task
-    // bars; set once the loop runs, so that drawing it never delays the start.
-    QTimer::singleShot(0, [] {
-        QApplication::setWindowIcon(
-            QIcon(QPixmap::fromImage(tamarind::resources::about_picture())));
+    // bars; drawn on a thread of its own and set by the event loop, so that
+    // drawing it never delays the start.
+    const std::jthread icon([] {
+        const QImage picture = tamarind::resources::about_picture();
+        QMetaObject::invokeMethod(
+            qApp, [picture] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(picture))); },
+            Qt::QueuedConnection);
     });
     // Qt has taken its own options out; the program has none besides these.
     const QStringList rest = QApplication::arguments().mid(1);

@@ -40,8 +40,19 @@ private:
     QImage m_image;
 };
 
+std::future<ManualCheck> ManualForm::check_pages_ahead(const std::filesystem::path& config_file) {
+    return std::async(std::launch::async, [config_file] {
+        ManualCheck check;
+        check.error = skin::Gfx_Init_Manual(check.pages, config_file, skin::ManualPixels::Drop);
+        return check;
+    });
+}
+
 ManualForm::ManualForm(const std::filesystem::path& config_file, ErrorMessageBox& errors,
                        QWidget* parent)
+    : ManualForm(check_pages_ahead(config_file), errors, parent) {}
+
+ManualForm::ManualForm(std::future<ManualCheck> checked, ErrorMessageBox& errors, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Manual"));
     setFocusPolicy(Qt::StrongFocus);
@@ -53,9 +64,10 @@ ManualForm::ManualForm(const std::filesystem::path& config_file, ErrorMessageBox
 
     // The client size is set before the pages load, so it holds even when a
     // page fails.
-    const std::optional<std::string> error = skin::Gfx_Init_Manual(m_pages, config_file);
+    ManualCheck check = checked.get();
+    m_pages = std::move(check.pages);
     setFixedSize(m_pages.client);
-    if (error) errors.show_error(*error);
+    if (check.error) errors.show_error(*check.error);
 }
 
 ManualForm::~ManualForm() = default;
@@ -94,6 +106,14 @@ void ManualForm::place_buttons() {
 void ManualForm::set_pair_visible(ButtonPair& pair, bool visible) {
     pair.down->setVisible(visible);
     pair.up->setVisible(visible);
+}
+
+void ManualForm::setVisible(bool visible) {
+    if (visible && !m_decoded) {
+        skin::restore_manual_pictures(m_pages);
+        m_decoded = true;
+    }
+    QWidget::setVisible(visible);
 }
 
 void ManualForm::show_manual() {

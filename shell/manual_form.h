@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
 
 #include "skin/gfx_init_manual.h"
 
@@ -17,17 +20,34 @@ namespace tamarind::shell {
 
 class ErrorMessageBox;
 
+// The pages as the viewer's creation checks them: each one decoded, to know
+// that it decodes, and its pixels dropped until the viewer shows.
+struct ManualCheck {
+    skin::ManualPages pages;
+    std::optional<std::string> error;
+};
+
 class ManualForm final : public QWidget {
 public:
     static constexpr int kFirstPage = 1;
     static constexpr int kLastPage = skin::Manual::kPageCount;
 
-    // Loads the pages from the Manual section of `config_file` (the
-    // Config.ini the program reads; its ManualDir is beside it); a page that cannot be decoded is
-    // reported to `errors`. The window starts hidden.
+    // Checks the pages of the Manual section of `config_file` (the
+    // Config.ini the program reads; its ManualDir is beside it) on a thread of its own, so that the
+    // check can run while the windows before the viewer are created.
+    static std::future<ManualCheck> check_pages_ahead(const std::filesystem::path& config_file);
+
+    // Takes the check of the pages (waiting for it); a page that cannot be
+    // decoded is reported to `errors`. The window starts hidden and decodes
+    // its pages when it first shows.
+    ManualForm(std::future<ManualCheck> checked, ErrorMessageBox& errors,
+               QWidget* parent = nullptr);
+    // The same, checking the pages of `config_file` there and then.
     ManualForm(const std::filesystem::path& config_file, ErrorMessageBox& errors,
                QWidget* parent = nullptr);
     ~ManualForm() override;
+
+    void setVisible(bool visible) override;
 
     // "View manual": shows the viewer modelessly, centred the first time and
     // where it was left afterwards, on the page it was left on.
@@ -73,7 +93,8 @@ private:
     ButtonPair* button_at(QPoint at);
 
     skin::ManualPages m_pages;
-    QImage m_page_top;  // im_page_top: a copy of the page on view
+    bool m_decoded = false;  // the pages' pixels, from the first showing on
+    QImage m_page_top;       // im_page_top: a copy of the page on view
     int m_page = kFirstPage;
     bool m_placed = false;
     QPoint m_drag_origin;          // on the page, at the last left press

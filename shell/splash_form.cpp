@@ -41,6 +41,10 @@ constexpr int kNoSoundItem = 2;
 constexpr std::array<const char*, 3> kDriverItems{"Microsoft DirectSound", "Windows MultiMedia",
                                                   "(no sound)"};
 
+bool known_driver(int mode) {
+    return mode >= 0 && mode < static_cast<int>(kDriverItems.size());
+}
+
 constexpr int kKeyCodeOne = 49;  // the digit key 1 of the main keyboard
 const QColor kLinkColour(24, 82, 148);
 const QColor kCheckBoxColour(8, 41, 82);
@@ -65,11 +69,11 @@ QLabel* text_label(QWidget* parent, const char* name, QColor colour, const QFont
     return label;
 }
 
+// The picture itself comes when the dialog first shows.
 template <typename Label>
-Label* picture(QWidget* parent, const char* name, const QImage& image) {
+Label* picture(QWidget* parent, const char* name) {
     auto* label = new Label(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setPixmap(QPixmap::fromImage(image));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -101,11 +105,13 @@ void SplashClickable::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-SplashForm::SplashForm(PlayContext context, const Documents& documents, QWidget* parent)
+SplashForm::SplashForm(PlayContext context, const Documents& documents,
+                       std::future<resources::SplashPictures> pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_context(std::move(context)),
-      m_documents(documents) {
+      m_documents(documents),
+      m_pictures(std::move(pictures)) {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setFixedSize(460, 420);
@@ -120,10 +126,8 @@ SplashForm::SplashForm(PlayContext context, const Documents& documents, QWidget*
 }
 
 void SplashForm::build_components() {
-    im_background = picture<QLabel>(this, "im_background", resources::splash_background());
-    QImage box;
-    box.loadFromData(resources::splash_box_picture_jpeg(), "JPG");
-    im_box_picture = picture<QLabel>(this, "im_box_picture", box);
+    im_background = picture<QLabel>(this, "im_background");
+    im_box_picture = picture<QLabel>(this, "im_box_picture");
 
     la_game_title = text_label(this, "la_game_title", Qt::white, arial(true), Qt::AlignCenter);
     la_version = text_label(this, "la_version", Qt::white, arial(true), Qt::AlignCenter);
@@ -144,13 +148,11 @@ void SplashForm::build_components() {
     cb_sound->setMaxVisibleItems(3);
     cb_sound->setCurrentIndex(-1);
 
-    btn_donation =
-        picture<SplashClickable>(this, "btn_donation", resources::splash_donation_button());
+    btn_donation = picture<SplashClickable>(this, "btn_donation");
     btn_donation->setCursor(Qt::PointingHandCursor);
-    btn_play = picture<SplashClickable>(this, "btn_play", resources::splash_play_button());
+    btn_play = picture<SplashClickable>(this, "btn_play");
     btn_play->setCursor(Qt::PointingHandCursor);
-    btn_play_disabled =
-        picture<QLabel>(this, "btn_play_disabled", resources::splash_play_button_greyed());
+    btn_play_disabled = picture<QLabel>(this, "btn_play_disabled");
     btn_play_disabled->setCursor(Qt::WhatsThisCursor);
     btn_play_disabled->setToolTip(QString::fromUtf8(kPlayHint));
     btn_play_disabled->hide();
@@ -177,7 +179,8 @@ void SplashForm::place_components() {
     la_email_1->setGeometry(118, 282, 56, 15);
     la_email_2->setGeometry(174, 282, 168, 15);
     la_sound_select->setGeometry(98, 308, 116, 15);
-    cb_sound->setGeometry(217, 308, 144, cb_sound->sizeHint().height());
+    // Its height follows the font, known when the dialog first shows.
+    cb_sound->setGeometry(217, 308, 144, 0);
     btn_donation->setGeometry(237, 340, 107, 30);
     btn_play->setGeometry(116, 340, 107, 30);
     btn_play_disabled->setGeometry(116, 340, 107, 30);
@@ -198,14 +201,37 @@ void SplashForm::connect_components() {
     chb_splashscreen->installEventFilter(this);
 }
 
+void SplashForm::setVisible(bool visible) {
+    if (visible) show_pictures();
+    QWidget::setVisible(visible);
+}
+
+void SplashForm::show_pictures() {
+    if (m_pictures_shown) return;
+    m_pictures_shown = true;
+    const resources::SplashPictures pictures =
+        m_pictures.valid() ? m_pictures.get() : resources::draw_splash_pictures();
+    const std::pair<QLabel*, const QImage*> placed[] = {{im_background, &pictures.background},
+                                                        {im_box_picture, &pictures.box},
+                                                        {btn_donation, &pictures.donation},
+                                                        {btn_play, &pictures.play},
+                                                        {btn_play_disabled, &pictures.play_greyed}};
+    for (const auto& [label, image] : placed) label->setPixmap(QPixmap::fromImage(*image));
+    cb_sound->resize(cb_sound->width(), cb_sound->sizeHint().height());
+}
+
+bool SplashForm::skips_at_start(SettingsStore& store) {
+    return known_driver(store.read_integer(kSoundMode, -1)) &&
+           !store.read_boolean(kSplashScreen, true);
+}
+
 void SplashForm::create() {
     la_game_title->setText(QString::fromUtf8(kApplicationTitle));
     la_version->setText(QString::fromUtf8(kVersionText));
     la_release_date->setText(QString::fromUtf8(kReleaseLine));
 
     const int mode = m_context.store.read_integer(kSoundMode, -1);
-    const bool known = mode >= 0 && mode < static_cast<int>(kDriverItems.size());
-    cb_sound->setCurrentIndex(known ? mode : -1);
+    cb_sound->setCurrentIndex(known_driver(mode) ? mode : -1);
     chb_splashscreen->setChecked(m_context.store.read_boolean(kSplashScreen, true));
 
     if (cb_sound->currentIndex() >= 0 && !chb_splashscreen->isChecked()) {

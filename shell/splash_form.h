@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
+
+#include "resources/splash_pictures.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,8 +71,16 @@ class SplashForm final : public QWidget {
 
 public:
     // Builds the window and its components; nothing is read yet. The links
-    // open `documents`, which must outlive the dialog.
-    SplashForm(PlayContext context, const Documents& documents, QWidget* parent = nullptr);
+    // open `documents`, which must outlive the dialog. The pictures come
+    // from `pictures` when it is given (drawn ahead, while the windows
+    // before this one were created), otherwise they are drawn when the
+    // dialog first shows.
+    SplashForm(PlayContext context, const Documents& documents,
+               std::future<resources::SplashPictures> pictures = {}, QWidget* parent = nullptr);
+
+    // Whether create() will skip the dialog, by what the store holds now: a
+    // known driver chosen and the dialog switched off.
+    static bool skips_at_start(SettingsStore& store);
 
     // FormCreate: fills the texts, reads "SoundMode" and "SplashScreen" and
     // either ends centred and ready to be shown, or (switched off with a
@@ -85,6 +96,8 @@ public:
     // The check box: whether the dialog is to show at the next start.
     bool show_at_start() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -97,6 +110,7 @@ private:
     void build_components();
     void place_components();
     void connect_components();
+    void show_pictures();
 
     bool FormKeyDown(const QKeyEvent& event);
     void FormActivate();
@@ -110,6 +124,8 @@ private:
 
     PlayContext m_context;
     const Documents& m_documents;
+    std::future<resources::SplashPictures> m_pictures;
+    bool m_pictures_shown = false;
     bool m_skipped = false;
     bool m_played = false;
 

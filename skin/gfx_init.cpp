@@ -5,6 +5,7 @@
 
 #include "skin/ini_file.h"
 #include "skin/picture.h"
+#include "skin/picture_batch.h"
 #include "skin/skin_config.h"
 #include "skin/skin_paths.h"
 
@@ -32,10 +33,36 @@ int clamp_size(std::int32_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, kMaxCoordinate));
 }
 
+QSize client_size(int width, int height) {
+    return {std::clamp(width, 0, kMaxClientSide), std::clamp(height, 0, kMaxClientSide)};
+}
+
 void set_client(Face& face, int width, int height) {
-    face.client =
-        QSize(std::clamp(width, 0, kMaxClientSide), std::clamp(height, 0, kMaxClientSide));
+    face.client = client_size(width, height);
     face.backdrop.rect = QRect(QPoint(0, 0), face.client);
+}
+
+// Every picture file the pass below loads besides the backdrop, in its
+// order, for the batch to decode ahead of it. The backdrop the pass decodes
+// itself, to the size it is shown at, while the batch does the rest.
+std::vector<PictureJob> pictures_of_pass(const SkinConfig& config, const Face& face,
+                                         const LayoutRequest& request,
+                                         const std::filesystem::path& base) {
+    std::vector<PictureJob> jobs;
+    const Fullscreen& fs = config.fullscreen;
+    if (request.fullscreen && fs.LogoFile.names_picture()) {
+        if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.LogoFile.text)) {
+            jobs.push_back({*file, face.logo.transparent});
+        }
+    }
+    for (int n = 1; n <= kSkinElementCount; ++n) {
+        const Image& section = config.image(n);
+        if (!section.Filename.names_picture()) continue;
+        if (auto file = resolve_existing_file(base, config.common.SkinDir, section.Filename.text)) {
+            jobs.push_back({*file, face.image(n).transparent});
+        }
+    }
+    return jobs;
 }
 
 QColor to_qcolor(Colour colour) {
@@ -87,12 +114,13 @@ PixelBudget budget_for(const Face& face, qint64 limit) {
     return budget;
 }
 
-// Replaces the element's picture with the file's; the old one's pixels go
-// back to the budget, as it is freed when the new one takes its place.
-std::optional<std::string> give_picture(Element& e, const std::filesystem::path& file,
-                                        PixelBudget& budget) {
+// Replaces the element's picture with what `load` gives for it; the old
+// one's pixels go back to the budget, as it is freed when the new one
+// takes its place.
+template <typename Load>
+std::optional<std::string> give_picture(Element& e, PixelBudget& budget, Load load) {
     budget.give_back(pixels_of(e.picture));
-    auto picture = load_picture(file, e.transparent, budget);
+    auto picture = load();
     if (!picture) return picture.error().message;
     e.picture = *picture;
     return std::nullopt;
@@ -122,6 +150,7 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
     // Folders named without a root are the skin's own, beside Config.ini.
     const std::filesystem::path base = request.config_file.parent_path();
     PixelBudget budget = budget_for(face, request.picture_budget);
+    PictureBatch pictures(pictures_of_pass(config, face, request, base));
 
     set_client(face, face.client.width(), config.common.GameHeight);
     set_client(face, config.common.GameWidth, face.client.height());
@@ -134,7 +163,12 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
 
         if (fs.BackdropFile.names_picture()) {
             if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.BackdropFile.text)) {
-                if (auto error = give_picture(face.backdrop, *file, budget)) {
+                // It covers the client area, which is the screen.
+                const ShownArea shown{client_size(request.screen.width(), request.screen.height()),
+                                      fs.BackdropStretch};
+                if (auto error = give_picture(face.backdrop, budget, [&] {
+                        return load_picture(*file, face.backdrop.transparent, budget, shown);
+                    })) {
                     return failed(std::move(outcome), *error);
                 }
                 face.backdrop_stretch = fs.BackdropStretch;
@@ -155,7 +189,9 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
 
         if (fs.LogoFile.names_picture()) {
             if (auto file = resolve_existing_file(base, fs.BackdropDir, fs.LogoFile.text)) {
-                if (auto error = give_picture(face.logo, *file, budget)) {
+                if (auto error = give_picture(face.logo, budget, [&] {
+                        return pictures.take({*file, face.logo.transparent}, budget);
+                    })) {
                     return failed(std::move(outcome), *error);
                 }
                 face.logo.rect.setSize(face.logo.picture->image.size());
@@ -196,7 +232,9 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
         Element& element = face.image(n);
         if (section.Filename.names_picture()) {
             if (auto file = resolve_existing_file(base, skin_dir, section.Filename.text)) {
-                if (auto error = give_picture(element, *file, budget)) {
+                if (auto error = give_picture(element, budget, [&] {
+                        return pictures.take({*file, element.transparent}, budget);
+                    })) {
                     return failed(std::move(outcome), *error);
                 }
             } else {

@@ -21,7 +21,8 @@ int clamp_side(std::int32_t value) {
 }  // namespace
 
 std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
-                                           const std::filesystem::path& config_file) {
+                                           const std::filesystem::path& config_file,
+                                           ManualPixels pixels) {
     const Manual config = SkinConfig::read(IniFile::load(config_file)).manual;
 
     manual.client.setHeight(clamp_side(config.ManualHeight));
@@ -29,18 +30,36 @@ std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
 
     PixelBudget budget;  // the pages are all new: nothing held before them
     for (int n = 1; n <= Manual::kPageCount; ++n) {
-        Element& page = manual.pages.at(static_cast<std::size_t>(n - 1));
+        const auto i = static_cast<std::size_t>(n - 1);
+        Element& page = manual.pages.at(i);
+        manual.files.at(i).clear();
         if (auto file = resolve_existing_file(config_file.parent_path(), config.ManualDir,
                                               Manual::page_file(n))) {
             auto picture = load_picture(*file, page.transparent, budget);
             if (!picture) return picture.error().message;
-            page.picture = *picture;
+            manual.files.at(i) = *file;
+            if (pixels == ManualPixels::Keep) {
+                page.picture = *picture;
+            } else {
+                page.picture.reset();
+            }
         } else {
             page.picture = placeholder_picture(page.transparent);
         }
         page.rect = QRect(QPoint(0, 0), manual.client);
     }
     return std::nullopt;
+}
+
+void restore_manual_pictures(ManualPages& manual) {
+    PixelBudget budget;  // as the pass had it
+    for (std::size_t i = 0; i < manual.pages.size(); ++i) {
+        Element& page = manual.pages.at(i);
+        if (page.picture || manual.files.at(i).empty()) continue;
+        if (auto picture = load_picture(manual.files.at(i), page.transparent, budget)) {
+            page.picture = *picture;
+        }
+    }
 }
 
 }  // namespace tamarind::skin

@@ -21,9 +21,17 @@ namespace tamarind::skin {
 struct ManualPages {
     QSize client{415, 270};
     std::array<Element, Manual::kPageCount> pages;
+    // The file each page was decoded from; empty for a placeholder or a page
+    // the pass did not reach.
+    std::array<std::filesystem::path, Manual::kPageCount> files;
 
     const Element& page(int n) const { return pages.at(static_cast<std::size_t>(n - 1)); }
 };
+
+// Whether the pass keeps what it decoded. A viewer that is not on view yet
+// needs to know only that every page decodes; it decodes them again when
+// it first shows (restore_manual_pictures).
+enum class ManualPixels { Keep, Drop };
 
 // Reads `config_file` without testing for it (a missing file gives every
 // default), sizes the client area and loads 1.bmp .. 8.bmp from ManualDir;
@@ -32,6 +40,11 @@ struct ManualPages {
 // decoded stops the pass there: the message is returned, the pages before
 // it are loaded and the rest keep what they had.
 std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
-                                           const std::filesystem::path& config_file);
+                                           const std::filesystem::path& config_file,
+                                           ManualPixels pixels = ManualPixels::Keep);
+
+// Decodes again the pages a pass with ManualPixels::Drop checked. A file
+// that no longer decodes leaves its page without a picture.
+void restore_manual_pictures(ManualPages& manual);
 
 }  // namespace tamarind::skin

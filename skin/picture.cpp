@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "skin/picture_file.h"
 
@@ -42,8 +43,8 @@ bool within_limits(QSize size) {
 // transparent element the colour of the bottom-left pixel is left out.
 // Every pixel ends up either opaque or zero, so the result is valid as
 // premultiplied data without another conversion.
-QImage bitmap_image(const QImage& decoded, bool transparent) {
-    QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
+QImage bitmap_image(QImage decoded, bool transparent) {
+    QImage image = std::move(decoded).convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
     for (int y = 0; y < height; ++y) {
@@ -81,8 +82,29 @@ std::optional<std::string> damage(const QByteArray& bytes, PictureKind kind) {
     return std::nullopt;
 }
 
+// The options that decode no more of a picture of `size` than `shown` shows.
+void decode_only_shown(QImageReader& reader, QSize size, const ShownArea& shown) {
+    const QSize area = shown.area;
+    if (!size.isValid() || area.isEmpty()) return;
+    if (shown.stretch) {
+        // Only a smaller result saves anything; a small picture stays small
+        // and is stretched as it is drawn.
+        if (qint64{size.width()} * size.height() > qint64{area.width()} * area.height()) {
+            reader.setScaledSize(area);
+        }
+        return;
+    }
+    // Centred: the offset is the difference halved toward zero, as the
+    // painter places it, so the part kept is what the window shows.
+    const QRect shown_part(std::max(0, (size.width() - area.width()) / 2),
+                           std::max(0, (size.height() - area.height()) / 2),
+                           std::min(size.width(), area.width()),
+                           std::min(size.height(), area.height()));
+    if (shown_part.size() != size) reader.setClipRect(shown_part);
+}
+
 Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder,
-                      const PixelBudget& budget) {
+                      const PixelBudget& budget, const std::optional<ShownArea>& shown) {
     const Result<QByteArray> bytes = read_picture_file(file, kMaxPictureFileBytes);
     if (!bytes) return load_error(file, bytes.error().message);
     if (auto why = damage(*bytes, decoder.kind)) return load_error(file, *why);
@@ -114,6 +136,7 @@ Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder,
     if (size.isValid()) {
         if (auto refused = refusal(size)) return *refused;
     }
+    if (shown) decode_only_shown(reader, size, *shown);
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull()) {
         return load_error(file, reader.errorString().toStdString());
@@ -134,28 +157,34 @@ Result<Picture> load_picture(const std::filesystem::path& file, bool transparent
 }
 
 Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
-                             PixelBudget& budget) {
+                             PixelBudget& budget, std::optional<ShownArea> shown) {
     const std::optional<Decoder> decoder = decoder_for(file);
     if (!decoder) return load_error(file, "no decoder for this picture format");
-    Result<QImage> result = decode(file, *decoder, budget);
+    // A keyed bitmap is decoded whole: its key is the colour of its own corner.
+    if (decoder->kind == PictureKind::Bitmap && transparent) shown.reset();
+    Result<QImage> result = decode(file, *decoder, budget, shown);
     if (!result) return result.error();
-    const QImage& decoded = *result;
+    QImage decoded = *result;
+    result = Error{};  // the pixels are `decoded`'s alone, converted in place below
 
+    // Each conversion works on the decoded pixels in place where it can,
+    // so that a large picture is not held twice.
     Picture picture;
     picture.kind = decoder->kind;
     switch (decoder->kind) {
         case PictureKind::Bitmap:
-            picture.image = bitmap_image(decoded, transparent);
+            picture.image = bitmap_image(std::move(decoded), transparent);
             break;
         case PictureKind::Jpeg:
             // No alpha and lossy colours: always drawn opaque, never keyed.
-            picture.image = decoded.convertToFormat(QImage::Format_RGB32)
+            picture.image = std::move(decoded)
+                                .convertToFormat(QImage::Format_RGB32)
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             break;
         case PictureKind::Png:
         case PictureKind::Icon:
             // Their own transparency (alpha, tRNS colour, icon mask) decides.
-            picture.image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            picture.image = std::move(decoded).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             break;
     }
     budget.take(pixels_of(picture));

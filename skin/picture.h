@@ -7,7 +7,10 @@
 // exhausting memory. A file cut short is an error, never a picture with
 // made-up pixels.
 
+#include <QSize>
+
 #include <filesystem>
+#include <optional>
 
 #include "skin/face.h"
 #include "skin/result.h"
@@ -46,12 +49,24 @@ private:
 // The pixels a picture takes; none for no picture.
 qint64 pixels_of(const std::optional<Picture>& picture);
 
+// Where an opaque picture is shown, when that is known as it is decoded:
+// stretched over `area`, or centred in it at its own size and cut evenly
+// at the sides that stick out.
+struct ShownArea {
+    QSize area;
+    bool stretch = false;
+};
+
 // Decodes `file` (bmp, png, jpg, jpeg, ico; any other extension is an
 // error naming the file) and takes its pixels from `budget`; a picture
 // that does not fit is refused. `transparent` is the element's drawing
-// flag: a bitmap then loses the colour of its bottom-left pixel.
+// flag: a bitmap then loses the colour of its bottom-left pixel. With
+// `shown`, a picture larger than what is shown of it is decoded only to
+// that: the part centred in the area, or stretched, at the area's size;
+// one drawn the same way then looks as the whole picture would. The limits
+// and the budget are checked against the whole picture's size first.
 Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
-                             PixelBudget& budget);
+                             PixelBudget& budget, std::optional<ShownArea> shown = std::nullopt);
 
 // One picture on its own, with the whole budget.
 Result<Picture> load_picture(const std::filesystem::path& file, bool transparent);

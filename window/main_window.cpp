@@ -42,9 +42,9 @@ MainWindow::MainWindow(core::Device& device, const input::KeyBindings& keys, QWi
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(m_face.client);
-    m_face.menu_background.picture = skin::Picture{
-        resources::game_menu_picture().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-        skin::PictureKind::Png};
+    m_game_menu_picture = std::async(std::launch::async, [] {
+        return resources::game_menu_picture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    });
     update_hints();
 }
 
@@ -56,6 +56,7 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     }
     const skin::LayoutOutcome outcome =
         skin::Gfx_Init_Game(m_face, {config_file, screen, m_fullscreen});
+    if (m_face.menu_background.visible) take_game_menu_picture();
     for (int n : outcome.pictures_given) {
         const int position = n - kFirstDigitPosition + 1;
         if (position >= 1 && position <= 4) m_device.display().set_digit_skin_picture(position);
@@ -65,6 +66,12 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     update_shape();
     update();
     return outcome;
+}
+
+void MainWindow::take_game_menu_picture() {
+    if (!m_game_menu_picture.valid()) return;
+    m_face.menu_background.picture =
+        skin::Picture{m_game_menu_picture.get(), skin::PictureKind::Png};
 }
 
 void MainWindow::centre_on_screen() {

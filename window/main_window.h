@@ -15,6 +15,7 @@
 #include <bitset>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -105,6 +106,7 @@ private:
     void open_context_menu(QPoint global);
     void game_menu_release(QPoint point);
     void game_menu_hover(QPoint point);
+    void take_game_menu_picture();
     bool game_menu_shown() const { return m_face.menu_background.visible; }
     bool windowed() const { return !m_fullscreen; }
 
@@ -129,6 +131,9 @@ private:
     CommandTable* m_commands = nullptr;
     std::function<void()> m_menu_popup;
     GameMenu m_game_menu;
+    // Drawn on a thread of its own from the window's creation on, and taken
+    // by the first fullscreen layout, the only one that shows it.
+    std::future<QImage> m_game_menu_picture;
     QPointer<QMenu> m_context_menu;  // owned by the window
 };
 

@@ -70,7 +70,7 @@ protected:
     AboutForm form{documents};
 };
 
-TEST_F(AboutFormTest, IsHiddenUntilShownAndHasTheWindowsLook) {
+TEST_F(AboutFormTest, IsHiddenUntilShownAndHasTheWindowsLookWithItsPictureFromTheFirstShow) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), "About the author...");
     EXPECT_EQ(form.size(), QSize(397, 176));
@@ -79,11 +79,19 @@ TEST_F(AboutFormTest, IsHiddenUntilShownAndHasTheWindowsLook) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Nothing is drawn for it while it is not on view.
+    EXPECT_EQ(form.findChild<QLabel*>("im_picture"), nullptr);
 
+    form.show_about();
     QLabel* picture = label("im_picture");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->geometry(), QRect(8, 8, 116, 160));
     EXPECT_EQ(picture->pixmap().size(), QSize(116, 160));
+    // The picture itself, not an empty one: the device body's gold at its
+    // centre and the transparent corner.
+    const QImage shown = form.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(8, 8), QColor(8, 41, 82));
+    EXPECT_NE(shown.pixelColor(8 + 58, 8 + 80), QColor(8, 41, 82));
 }
 
 TEST_F(AboutFormTest, LabelsHaveTheirPlaceTextAndFont) {
@@ -117,6 +125,7 @@ TEST_F(AboutFormTest, LabelsHaveTheirPlaceTextAndFont) {
         {"la_email_2", {212, 152, 168, 15}, "Reporting a problem", Link},
     };
     EXPECT_EQ(name, "Tamarind 0.1");
+    form.show_about();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLabel* l = label(c.name);

@@ -265,6 +265,20 @@ TEST_F(ManualFormTest, PagesShowAtNaturalSizeInALargerConfiguredViewer) {
     EXPECT_TRUE(errors.shown.empty());
 }
 
+// Checked while it is created, decoded when it first shows, and the check
+// may run while the windows before it are made.
+TEST_F(ManualFormTest, PagesAreDecodedOnlyWhenTheViewerFirstShows) {
+    ManualForm form(ManualForm::check_pages_ahead(config()), errors);
+    EXPECT_TRUE(errors.shown.empty());
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(form.pages().page(n).picture) << n;
+
+    form.show_manual();
+    for (int n = 1; n <= 8; ++n) EXPECT_TRUE(form.pages().page(n).picture) << n;
+    EXPECT_EQ(showing(form), page_colour(1));
+    tap(form, Qt::Key_Right);
+    EXPECT_EQ(showing(form), page_colour(2));
+}
+
 TEST_F(ManualFormTest, AnUndecodablePageIsReportedAndTheViewerStillOpens) {
     m_dir.write("Pages/4.bmp", "garbage");
     ManualForm form(config(), errors);

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QUrl>
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,6 +209,8 @@ TEST_F(SplashFormTest, SkipTestNeedsAKnownDriverAndTheDialogSwitchedOff) {
         SplashForm other{PlayContext{store, sound, device, main_window, sound_messages,
                                      [this] { ++quit_requests; }, splash_pending},
                          documents};
+        // What the start decides ahead, by the same values.
+        EXPECT_EQ(SplashForm::skips_at_start(store), c.skips);
         other.create();
         EXPECT_EQ(other.skipped(), c.skips);
         EXPECT_EQ(other.findChild<QComboBox*>(QStringLiteral("cb_sound"))->currentIndex(),
@@ -242,9 +246,13 @@ TEST_F(SplashFormTest, SwitchedOffWithAStoredDriverPlaysAtOnce) {
             PlayContext{store, effects, own_device, own_window, sound_messages,
                         [this] { ++quit_requests; }, pending, [&check](bool on) { check = on; }},
             documents};
+        EXPECT_TRUE(SplashForm::skips_at_start(store));
         skipping.create();
 
         EXPECT_TRUE(skipping.skipped());
+        // Never on view, so nothing was drawn for it.
+        EXPECT_TRUE(
+            skipping.findChild<QLabel*>(QStringLiteral("im_background"))->pixmap().isNull());
         EXPECT_TRUE(skipping.played());
         EXPECT_FALSE(pending);
         EXPECT_FALSE(skipping.isVisible());
@@ -388,6 +396,41 @@ TEST_F(SplashFormTest, LinksOpenTheShippedDocumentsAndTheDialogStays) {
     EXPECT_FALSE(form.played());
     EXPECT_EQ(part("la_website_2")->cursor().shape(), Qt::PointingHandCursor);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// The pictures come with the first showing, drawn then or ahead on another
+// thread; either way each is the one it should be.
+TEST_F(SplashFormTest, PicturesAreThereFromTheFirstShowing) {
+    const resources::SplashPictures expected = resources::draw_splash_pictures();
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "drawn ahead" : "drawn at the showing");
+        SplashForm dialog{PlayContext{store, sound, device, main_window, sound_messages,
+                                      [this] { ++quit_requests; }, splash_pending},
+                          documents,
+                          ahead ? std::async(std::launch::async, resources::draw_splash_pictures)
+                                : std::future<resources::SplashPictures>{}};
+        dialog.create();
+        const auto picture = [&](const char* name) {
+            return dialog.findChild<QLabel*>(QString::fromLatin1(name))->pixmap().toImage();
+        };
+        EXPECT_TRUE(picture("im_background").isNull());
+        dialog.show();
+        const std::pair<const char*, const QImage*> cases[] = {
+            {"im_background", &expected.background},
+            {"im_box_picture", &expected.box},
+            {"btn_play", &expected.play},
+            {"btn_play_disabled", &expected.play_greyed},
+            {"btn_donation", &expected.donation}};
+        for (const auto& [name, image] : cases) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(picture(name).convertToFormat(QImage::Format_ARGB32),
+                      image->convertToFormat(QImage::Format_ARGB32));
+        }
+        EXPECT_EQ(expected.background.size(), QSize(460, 420));
+        EXPECT_EQ(expected.box.size(), QSize(200, 115));
+        EXPECT_GT(dialog.findChild<QComboBox*>(QStringLiteral("cb_sound"))->height(), 10);
+        dialog.hide();
+    }
 }
 
 TEST(SplashPictures, BoxPictureIsAJpegOfItsSize) {

@@ -93,6 +93,35 @@ TEST_F(ManualLoad, AnUndecodablePageStopsThePassWithItsMessage) {
     EXPECT_FALSE(manual.page(3).picture.has_value());
 }
 
+// The check a hidden viewer runs: every page decoded, the pixels dropped,
+// and the same pages again when it shows; a placeholder is kept throughout.
+TEST_F(ManualLoad, ACheckWithoutPixelsRestoresTheSamePages) {
+    page("Graphics/Manual/1.bmp", solid(415, 270, qRgb(1, 2, 3)));
+    page("Graphics/Manual/3.bmp", solid(20, 10, qRgb(4, 5, 6)));
+    ManualPages kept;
+    ASSERT_EQ(Gfx_Init_Manual(kept, m_dir.path() / "Config.ini"), std::nullopt);
+
+    ASSERT_EQ(Gfx_Init_Manual(manual, m_dir.path() / "Config.ini", ManualPixels::Drop),
+              std::nullopt);
+    EXPECT_FALSE(manual.page(1).picture);
+    EXPECT_FALSE(manual.page(3).picture);
+    ASSERT_TRUE(manual.page(2).picture);  // the placeholder
+    EXPECT_EQ(manual.page(2).picture->image, kept.page(2).picture->image);
+
+    restore_manual_pictures(manual);
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_TRUE(manual.page(n).picture) << n;
+        EXPECT_EQ(manual.page(n).picture->image, kept.page(n).picture->image) << n;
+    }
+
+    // The check reports a page that does not decode, as the full pass does.
+    m_dir.write("Graphics/Manual/2.bmp", "not a bitmap");
+    ManualPages checked;
+    const auto error = Gfx_Init_Manual(checked, m_dir.path() / "Config.ini", ManualPixels::Drop);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("2.bmp"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tamarind::skin
 

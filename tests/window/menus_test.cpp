@@ -109,6 +109,19 @@ protected:
 
 const QPoint kMenuButton(10, 10);
 
+// Drawn while the window is made, it is there once a fullscreen layout
+// shows the menu button, and only then.
+TEST_F(MenusTest, TheGameMenuPictureComesWithTheFirstFullscreenLayout) {
+    lay_out(false);
+    EXPECT_FALSE(window.face().menu_background.picture);
+    lay_out(true);
+    ASSERT_TRUE(window.face().menu_background.picture);
+    EXPECT_EQ(window.face().menu_background.picture->image,
+              resources::game_menu_picture().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    lay_out(false);
+    EXPECT_TRUE(window.face().menu_background.picture);
+}
+
 TEST_F(MenusTest, MenuButtonOpensRowsFromTheTableAndClosesThemAgain) {
     table.set_checked(Command::Fullscreen, true);
     lay_out(true);
