@@ -129,18 +129,15 @@ void KeysForm::create_components() {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    const auto make_label = [this](const char* text, QRect geometry, Qt::Alignment align,
-                                   const QFont& font) {
+    const auto make_label = [this](const char* text, QRect geometry, Qt::Alignment align) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
         label->setGeometry(geometry);
         label->setAlignment(align | Qt::AlignVCenter);
-        label->setFont(font);
         set_text_colour(label, kLabelText);
         return label;
     };
-    const QFont heading = font_of("MS Sans Serif", 11, true);
-    la_main = make_label("Main operations", {8, 8, 104, 13}, Qt::AlignLeft, heading);
-    la_controls = make_label("Game controls", {336, 8, 104, 13}, Qt::AlignRight, heading);
+    la_main = make_label("Main operations", {8, 8, 104, 13}, Qt::AlignLeft);
+    la_controls = make_label("Game controls", {336, 8, 104, 13}, Qt::AlignRight);
 
     struct Row {
         const char* caption;
@@ -160,38 +157,54 @@ void KeysForm::create_components() {
         items << QString::fromLatin1(row.list_text.data(),
                                      static_cast<qsizetype>(row.list_text.size()));
     }
-    const QFont list_font = [] {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(11);  // a 13-pixel character cell
-        return font;
-    }();
-    const QFont binding_font = font_of("Arial", 11);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         auto* combo = new KeyList(this);
         combo->setGeometry(QRect(rows[i].combo, QSize(120, kComboHeight)));
         combo->setEditable(false);
-        combo->setFont(list_font);
-        combo->setStyleSheet(QString::fromLatin1(kComboStyle));
-        combo->setItemDelegate(new FixedHeightDelegate(combo));
-        combo->view()->setFont(list_font);
-        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         combo->addItems(items);
         Key_Combos[i] = combo;
-        Key_Labels[i] = make_label(rows[i].caption, QRect(rows[i].label, QSize(72, 14)),
-                                   rows[i].align, binding_font);
+        Key_Labels[i] =
+            make_label(rows[i].caption, QRect(rows[i].label, QSize(72, 14)), rows[i].align);
     }
 
     btn_accept = new QPushButton(QStringLiteral("- ACCEPT -"), this);
     btn_accept->setGeometry(183, 130, 82, 25);
-    btn_accept->setFont(font_of("MS Sans Serif", 11));
     btn_accept->setCursor(Qt::PointingHandCursor);
-    btn_accept->setStyleSheet(QString::fromLatin1(kButtonStyle));
 
     setTabOrder(Key_Combos[0], Key_Combos[1]);
     setTabOrder(Key_Combos[1], Key_Combos[2]);
     setTabOrder(Key_Combos[2], Key_Combos[3]);
     setTabOrder(Key_Combos[3], Key_Combos[4]);
     setTabOrder(Key_Combos[4], btn_accept);
+}
+
+// Fonts, style sheets and the lists' drop-down views cost more than the
+// rest of the dialog together: they come with the first showing.
+void KeysForm::dress_components() {
+    if (m_dressed) return;
+    m_dressed = true;
+    const QFont heading = font_of("MS Sans Serif", 11, true);
+    la_main->setFont(heading);
+    la_controls->setFont(heading);
+    QFont list_font(QStringLiteral("Arial"));
+    list_font.setPixelSize(11);  // a 13-pixel character cell
+    const QFont binding_font = font_of("Arial", 11);
+    for (std::size_t i = 0; i < Key_Combos.size(); ++i) {
+        QComboBox* combo = Key_Combos[i];
+        combo->setFont(list_font);
+        combo->setStyleSheet(QString::fromLatin1(kComboStyle));
+        combo->setItemDelegate(new FixedHeightDelegate(combo));
+        combo->view()->setFont(list_font);
+        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        Key_Labels[i]->setFont(binding_font);
+    }
+    btn_accept->setFont(font_of("MS Sans Serif", 11));
+    btn_accept->setStyleSheet(QString::fromLatin1(kButtonStyle));
+}
+
+void KeysForm::setVisible(bool visible) {
+    if (visible) dress_components();
+    QWidget::setVisible(visible);
 }
 
 // A binding the table has no row for would leave its list without a

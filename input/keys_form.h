@@ -45,6 +45,8 @@ public:
     QLabel* label(int n) const { return Key_Labels[static_cast<std::size_t>(n - 1)]; }
     QPushButton* accept_button() const { return btn_accept; }
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +55,7 @@ protected:
 
 private:
     void create_components();
+    void dress_components();
     void select_bindings();
     void connect_components();
     void centre();
@@ -68,6 +71,7 @@ private:
     IntegerSettings& m_settings;
     QWidget* m_main_window;
     std::function<void()> m_on_accept;
+    bool m_dressed = false;
 
     QLabel* la_main = nullptr;
     QLabel* la_controls = nullptr;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kFirstDigitPosition = skin_number_of(core::Segment::im_panel_digit_pos_1);
 constexpr int kFirstNumber = skin_number_of(core::Segment::im_panel_number_0);
-constexpr int kBody = 1;  // im_background: at the bottom of the stack, never a segment
 
 const QImage* image_of(const skin::Element& e) {
     return e.picture ? &e.picture->image : nullptr;
@@ -65,15 +64,22 @@ void FacePainter::paint_backdrop(QPainter& painter, const skin::Face& face) {
 }
 
 void FacePainter::prepare(const skin::Face& face) {
+    m_base = QImage();
+    const skin::Element& backdrop = face.backdrop;
+    if (!backdrop.visible || !backdrop.picture) return;
+    const skin::Picture& picture = *backdrop.picture;
+    // JPEGs and bitmaps here are opaque (the backdrop is never keyed).
+    const bool opaque =
+        picture.kind == skin::PictureKind::Jpeg || picture.kind == skin::PictureKind::Bitmap;
+    if (opaque && picture.image.size() == face.client) {
+        m_base = picture.image;  // shared, not copied
+        return;
+    }
     m_base = QImage(face.client, QImage::Format_RGB32);
     if (m_base.isNull()) return;
     m_base.fill(face.background);
     QPainter painter(&m_base);
     paint_backdrop(painter, face);
-    const QRect all(QPoint(0, 0), face.client);
-    if (face.logo.visible) paint_element(painter, all, face.logo, image_of(face.logo));
-    const skin::Element& body = face.image(kBody);
-    if (body.visible) paint_element(painter, all, body, image_of(body));
 }
 
 void FacePainter::paint(QPainter& painter, const QRect& area, const skin::Face& face,
@@ -85,8 +91,9 @@ void FacePainter::paint(QPainter& painter, const QRect& area, const skin::Face& 
         painter.fillRect(area, face.background);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (face.logo.visible) paint_element(painter, area, face.logo, image_of(face.logo));
     for (const skin::StackEntry& entry : skin::kStackOrder) {
-        if (entry.skin_number == kBody || !shown(entry.skin_number, face, display)) continue;
+        if (!shown(entry.skin_number, face, display)) continue;
         const skin::Element& e = face.image(entry.skin_number);
         paint_element(painter, area, e, picture_of(entry.skin_number, face, display));
     }

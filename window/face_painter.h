@@ -17,9 +17,10 @@ namespace tamarind::window {
 
 class FacePainter {
 public:
-    // Call after every layout: composes what never changes between layouts
-    // (background colour, backdrop, logo, body) into one opaque picture, so
-    // that a paint copies it instead of blending it again.
+    // Call after every layout: takes the background colour and the backdrop
+    // as one opaque picture that a paint copies. A backdrop decoded at the
+    // client's size is that picture itself; any other is composed once on
+    // the background colour, so that no paint scales or blends it again.
     void prepare(const skin::Face& face);
 
     // Paints everything that intersects `area` (client coordinates).
@@ -33,7 +34,7 @@ public:
 private:
     static void paint_backdrop(QPainter& painter, const skin::Face& face);
 
-    QImage m_base;
+    QImage m_base;  // client-sized; null: the background colour alone
 };
 
 // The skin number of the element that shows segment `s`.

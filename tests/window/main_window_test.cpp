@@ -89,6 +89,34 @@ TEST_F(MainWindowTest, FullscreenCoversTheScreen) {
     EXPECT_FALSE(window.mask().isEmpty());
 }
 
+// The backdrop is held at the size shown (cut to the screen when it is
+// larger, whole when smaller, on the background colour); what the window
+// paints of it is the whole picture centred, whatever the screen.
+TEST_F(MainWindowTest, FullscreenPaintsTheBackdropCentredOnAnyScreen) {
+    const QImage whole(QString::fromStdString(
+        (std::filesystem::path(TAMARIND_APP_DIR) / "Graphics/Backdrops/backdrop.jpg").string()));
+    ASSERT_EQ(whole.size(), QSize(1920, 1080));
+    for (const QSize screen : {QSize(1920, 1080), QSize(1024, 768), QSize(2400, 1300)}) {
+        SCOPED_TRACE(screen.width());
+        lay_out(true, screen);
+        ASSERT_TRUE(window.face().backdrop.picture);
+        EXPECT_EQ(window.face().backdrop.picture->image.size(), screen.boundedTo(whole.size()));
+        const QImage painted = window.grab().toImage();
+        const QPoint offset((screen.width() - whole.width()) / 2,
+                            (screen.height() - whole.height()) / 2);
+        // Away from the face, the logo and the menu button.
+        for (const QPoint at : {QPoint(0, screen.height() - 1), QPoint(60, 60),
+                                QPoint(screen.width() - 1, screen.height() - 1),
+                                QPoint(screen.width() / 5, screen.height() * 4 / 5)}) {
+            SCOPED_TRACE(at.x());
+            const QPoint in_whole = at - offset;
+            const QColor expected = whole.rect().contains(in_whole) ? whole.pixelColor(in_whole)
+                                                                    : window.face().background;
+            EXPECT_EQ(painted.pixelColor(at), expected);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PaintsWhatTheDeviceShows) {
     lay_out(false);
     const QRect bell = window.face().image(35).rect;  // im_panel_bell
