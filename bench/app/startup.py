@@ -58,7 +58,7 @@ def one_run(watch, argv, env, cwd, settings):
 
 
 def main():
-    program, reference, watch = sys.argv[1:4]
+    program, reference, watch = (os.path.abspath(a) for a in sys.argv[1:4])
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 20
     app_dir = str(Path(program).parent)
     n = free_display()
