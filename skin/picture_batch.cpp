@@ -12,7 +12,7 @@ constexpr unsigned kMaxThreads = 4;
 
 PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned threads) {
     m_slots.reserve(jobs.size());
-    for (PictureJob& job : jobs) m_slots.push_back(Slot{std::move(job)});
+    for (PictureJob& job : jobs) m_slots.push_back(Slot{std::move(job), std::nullopt});
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     threads = std::min<unsigned>(threads, static_cast<unsigned>(m_slots.size()));
     if (threads == 0) return;
