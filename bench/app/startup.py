@@ -15,7 +15,9 @@ VmHWM read). The cases:
 The cases run interleaved, one run of each in a rotating order per round,
 so that a change in the machine's load touches them alike. Prints medians
 and the ratios to the reference next to the goals; never fails on them.
-Usage: startup.py TAMARIND MINIMAL_QT FIRST_FRAME_WATCH [ROUNDS]
+With --compare OTHER, the three cases run for a second build too (another
+run folder's tamarind, say an older one), in the same rounds.
+Usage: startup.py TAMARIND MINIMAL_QT FIRST_FRAME_WATCH [ROUNDS] [--compare OTHER]
 """
 
 import os
@@ -58,9 +60,19 @@ def one_run(watch, argv, env, cwd, settings):
 
 
 def main():
-    program, reference, watch = (os.path.abspath(a) for a in sys.argv[1:4])
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 20
-    app_dir = str(Path(program).parent)
+    args = sys.argv[1:]
+    other = None
+    if "--compare" in args:
+        at = args.index("--compare")
+        other = os.path.abspath(args[at + 1])
+        del args[at:at + 2]
+    program, reference, watch = (os.path.abspath(a) for a in args[0:3])
+    rounds = int(args[3]) if len(args) > 3 else 20
+    # Each case: its name, the program (None: the reference) and its settings.
+    cases = [(name, None if settings is None else program, settings) for name, settings in CASES]
+    if other:
+        cases += [(f"{name} (compared)", other, settings)
+                  for name, settings in CASES if settings is not None]
     n = free_display()
     server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -71,11 +83,11 @@ def main():
         for name in ("WAYLAND_DISPLAY", "TAMARIND_TRACE_START"):
             env.pop(name, None)
         load_before = os.getloadavg()
-        figures = {name: ([], []) for name, _ in CASES}
+        figures = {name: ([], []) for name, _, _ in cases}
         for r in range(rounds):
-            for name, settings in CASES[r % len(CASES):] + CASES[:r % len(CASES)]:
-                argv = [reference] if settings is None else [program]
-                ms, kib = one_run(watch, argv, env, app_dir, settings)
+            for name, binary, settings in cases[r % len(cases):] + cases[:r % len(cases)]:
+                argv = [binary or reference]
+                ms, kib = one_run(watch, argv, env, str(Path(argv[0]).parent), settings)
                 figures[name][0].append(ms)
                 figures[name][1].append(kib)
         load_after = os.getloadavg()
@@ -88,22 +100,22 @@ def main():
     budget = MEMORY_GOAL[0] * ref_kib + MEMORY_GOAL[1]
     print(f"start-up to the first painted frame, medians of {rounds} interleaved runs; "
           f"load average {load_before[0]:.1f} before, {load_after[0]:.1f} after, {os.cpu_count()} cores")
-    print(f"{'case':22s} {'first frame':>11s} {'(quartiles)':>15s} {'x ref':>6s}   "
+    print(f"{'case':33s} {'first frame':>11s} {'(quartiles)':>15s} {'x ref':>6s}   "
           f"{'peak memory':>11s} {'x ref':>6s}")
-    for name, _ in CASES:
+    for name, _, _ in cases:
         times = sorted(figures[name][0])
         q = statistics.quantiles(times, n=4) if len(times) > 1 else [times[0]] * 3
         ms, kib = med[name]
-        print(f"{name:22s} {ms:8.1f} ms {q[0]:6.1f}-{q[2]:6.1f} ms {ms / ref_ms:5.2f}x   "
+        print(f"{name:33s} {ms:8.1f} ms {q[0]:6.1f}-{q[2]:6.1f} ms {ms / ref_ms:5.2f}x   "
               f"{kib / 1024:7.1f} MiB {kib / ref_kib:5.2f}x")
     print(f"goals: first frame <= {TIME_GOAL * ref_ms:.1f} ms ({TIME_GOAL}x the reference); "
           f"peak memory <= {budget / 1024:.1f} MiB (1.5x the reference + 12 MiB)")
-    for name, _ in CASES:
+    for name, _, _ in cases:
         if name == REFERENCE:
             continue
         ms, kib = med[name]
         verdict = lambda ok: "met" if ok else "missed"
-        print(f"  {name:22s} time {verdict(ms <= TIME_GOAL * ref_ms)}, memory {verdict(kib <= budget)}")
+        print(f"  {name:33s} time {verdict(ms <= TIME_GOAL * ref_ms)}, memory {verdict(kib <= budget)}")
 
 
 if __name__ == "__main__":
