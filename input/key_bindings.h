@@ -54,8 +54,9 @@ public:
 
     // The start-up sequence: reads "Key1".."Key5" with their defaults, in
     // that order, then writes the five indices back in one write, in that
-    // order, and derives each binding's code. A stored index outside 1..44 falls back to the
-    // button's default key, and that default is what is written back.
+    // order, and derives each binding's code. A stored index outside 1..44
+    // falls back to the button's default key, and that default is what is
+    // written back.
     void set_up(IntegerSettings& settings);
 
     // Sets Key_Bindings[n].Code to the code of row binding.Index. An index
