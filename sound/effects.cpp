@@ -1,8 +1,11 @@
 #include "sound/effects.h"
 
+#include "skin/skin_paths.h"
+
 namespace tamarind::sound {
 
-SoundEffects::SoundEffects(std::filesystem::path base_folder) : m_base(std::move(base_folder)) {}
+SoundEffects::SoundEffects(std::filesystem::path base_folder, std::chrono::milliseconds quiet)
+    : m_base(std::move(base_folder)), m_library(quiet) {}
 
 SoundEffects::~SoundEffects() {
     shut_down();
@@ -13,13 +16,20 @@ void SoundEffects::Snd_Play(std::size_t slot) {
     m_library.play(m_samples[slot]);
 }
 
+std::filesystem::path SoundEffects::sample_path(std::size_t slot) const {
+    // A skin made on Windows may spell them "SOUND\GAMEOVER.WAV": the files
+    // are found as the pictures are, without regard to letter case.
+    const std::filesystem::path named = m_base / kSampleFiles[slot];
+    return skin::resolve_existing_file(named.string()).value_or(named);
+}
+
 StartUpResult SoundEffects::start_up(OutputType type) {
     if (!m_enabled) return {};
     if (!m_loaded) {
         m_loaded = true;
         m_library.start(type);
         for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-            m_samples[slot] = m_library.load(m_base / kSampleFiles[slot]);
+            m_samples[slot] = m_library.load(sample_path(slot));
             if (slot == kGameoverSlot && !m_samples[slot])
                 m_gameover_error = m_library.last_load_error();
         }

@@ -28,9 +28,11 @@ struct StartUpResult {
 
 class SoundEffects final {
 public:
-    // The sample names are resolved in `base_folder`; empty means the
-    // working directory at the time of the start-up.
-    explicit SoundEffects(std::filesystem::path base_folder = {});
+    // The sample names are resolved in `base_folder` (empty: the working
+    // directory at the time of the start-up), in any letter case.
+    // `quiet`: how long the output stays open after an effect.
+    explicit SoundEffects(std::filesystem::path base_folder = {},
+                          std::chrono::milliseconds quiet = kQuietBeforeClose);
     // Runs the shutdown.
     ~SoundEffects();
     SoundEffects(const SoundEffects&) = delete;
@@ -59,6 +61,8 @@ public:
     const SoundLibrary& library() const { return m_library; }
 
 private:
+    std::filesystem::path sample_path(std::size_t slot) const;
+
     std::filesystem::path m_base;
     bool m_enabled = false;
     bool m_loaded = false;

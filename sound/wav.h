@@ -1,10 +1,18 @@
 #pragma once
 
 // Decoding of WAV files into the one sample format the effect channel plays:
-// signed 16-bit native-endian PCM at a given rate and channel count. Any WAV
-// encoding SDL understands is accepted (PCM of any width, float, ADPCM,
-// A-law, mu-law); a file cut short, or one that is not a WAV file, is an
-// error rather than a partial sample.
+// signed 16-bit native-endian PCM at a given rate and channel count.
+//
+// The file is outside input: only a regular file is opened (a pipe or a
+// device of that name is refused without blocking), and its size and the
+// length of sound it declares are checked before anything is allocated for
+// it. Any encoding SDL understands is accepted (PCM of any width, float,
+// ADPCM, A-law, mu-law); 16-bit PCM already in the target format is copied
+// without SDL. What common players accept is accepted here too: the chunks
+// in any order, a data size of 0xFFFFFFFF (written by programs that stream
+// the file and cannot go back to fix it) meaning "to the end of the file",
+// and a last, unfinished sample frame, which is dropped. A data chunk that
+// stops short of its declared size is a damaged file and an error.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +21,12 @@
 #include <vector>
 
 namespace tamarind::sound {
+
+// An effect lasts at most this long; a longer one is unreadable.
+inline constexpr int kMaxEffectSeconds = 10;
+// No WAV file larger than this is read: 10 s of 8-channel 32-bit sound at
+// 96 kHz still fits.
+inline constexpr std::uintmax_t kMaxWavFileBytes = 32u << 20;
 
 struct PcmFormat {
     int frequency = 44100;
@@ -40,9 +54,5 @@ struct DecodedWav {
 
 // Reads `file` and converts it to `target`. Needs no initialised audio.
 DecodedWav decode_wav(const std::filesystem::path& file, PcmFormat target);
-
-// Converts decoded sound to another rate or channel count; false (and `pcm`
-// untouched) if the conversion cannot be set up.
-bool convert_pcm(Pcm& pcm, PcmFormat target, std::string* error = nullptr);
 
 }  // namespace tamarind::sound

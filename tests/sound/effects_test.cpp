@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "tests/sound/sound_fixture.h"
 
 namespace tamarind::sound {
@@ -143,10 +145,26 @@ TEST_F(EffectsTest, WithoutADeviceTheGameRunsSilently) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     sound.set_enabled(true);
     EXPECT_TRUE(sound.start_up(OutputType::DirectSound).ok);
-    EXPECT_FALSE(sound.library().device());
     for (SampleHandle sample : sound.Snd_Samples()) EXPECT_NE(sample, nullptr);
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) sound.Snd_Play(slot);
-    EXPECT_FALSE(sound.library().playing());
+    EXPECT_TRUE(wait_for([&] { return !sound.library().device_error().empty(); }));
+    EXPECT_TRUE(wait_for([&] { return !sound.library().playing(); }));
+    EXPECT_FALSE(sound.library().device());
+}
+
+TEST_F(EffectsTest, FilesAreFoundInAnyLetterCase) {
+    // As a skin made on Windows may ship them.
+    std::filesystem::remove_all(dir.path() / "Sound");
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        std::string name(kSampleFiles[slot]);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        write_file(dir.path() / name, wav_bytes(effect[slot]));
+    }
+    sound.set_enabled(true);
+    ASSERT_TRUE(sound.start_up(OutputType::DirectSound).ok);
+    for (SampleHandle sample : sound.Snd_Samples()) EXPECT_NE(sample, nullptr);
+    play_to_end(kGameover);
+    EXPECT_EQ(played(), effect[kGameover]);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "sound/sdl_output.h"
 #include "sound/wav.h"
 #include "tests/sound/sound_fixture.h"
 
@@ -47,12 +49,12 @@ TEST_F(LibraryTest, PlaysTheSampleBytesOnEitherOutputType) {
     for (OutputType type : {OutputType::WindowsMultiMedia, OutputType::DirectSound}) {
         SCOPED_TRACE(static_cast<int>(type));
         library.start(type);
+        play_to_end(library.load(fixture("tone.wav", tone)));
         ASSERT_TRUE(library.device()) << library.device_error();
         EXPECT_EQ(library.device()->driver, "disk");
-        EXPECT_EQ(library.device()->format, (PcmFormat{44100, 1}));
+        EXPECT_EQ(library.device()->format, kStreamFormat);
         EXPECT_EQ(library.device()->buffer_frames, kBufferFrames);
 
-        play_to_end(library.load(fixture("tone.wav", tone)));
         const Samples out = played();
         const auto first = std::find_if(out.begin(), out.end(), [](auto s) { return s != 0; });
         ASSERT_GE(out.end() - first, static_cast<std::ptrdiff_t>(tone.size()));
@@ -60,6 +62,37 @@ TEST_F(LibraryTest, PlaysTheSampleBytesOnEitherOutputType) {
         EXPECT_TRUE(std::all_of(first + static_cast<std::ptrdiff_t>(tone.size()), out.end(),
                                 [](auto s) { return s == 0; }));
     }
+}
+
+// SDL's device keeps a thread of its own running for as long as it is open.
+bool sdl_audio_thread_runs() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0) return true;
+    }
+    return false;
+}
+
+TEST_F(LibraryTest, OpensTheDeviceForAnEffectAndClosesItWhenQuiet) {
+    SoundLibrary quick(std::chrono::milliseconds(100));
+    quick.start(OutputType::DirectSound);
+    const SampleHandle first = quick.load(fixture("first.wav", run(2000, 1)));
+    const SampleHandle second = quick.load(fixture("second.wav", run(1000, -3000)));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // nothing opened before the first effect
+    EXPECT_FALSE(quick.device());
+
+    for (SampleHandle sample : {first, second}) {
+        quick.play(sample);
+        ASSERT_TRUE(wait_for([&] { return quick.device().has_value(); }));
+        EXPECT_TRUE(sdl_audio_thread_runs());
+        ASSERT_TRUE(wait_for([&] { return !quick.device(); }));  // quiet: closed again
+        EXPECT_FALSE(sdl_audio_thread_runs());
+    }
+    // Opening again starts the disk driver's file afresh: the second effect, whole.
+    quick.close();
+    EXPECT_EQ(sounding(read_raw(output)), run(1000, -3000));
 }
 
 TEST_F(LibraryTest, ConvertsOtherFormatsOnceAtLoad) {
@@ -74,7 +107,7 @@ TEST_F(LibraryTest, ConvertsOtherFormatsOnceAtLoad) {
     library.start(OutputType::DirectSound);
     const SampleHandle sample = library.load(file);
     ASSERT_TRUE(sample);
-    const DecodedWav expected = decode_wav(file, library.device()->format);
+    const DecodedWav expected = decode_wav(file, kStreamFormat);
     ASSERT_TRUE(expected.ok());
     EXPECT_NEAR(static_cast<double>(library.frames(sample)), 4000.0, 8.0);
 
@@ -160,14 +193,14 @@ TEST_F(LibraryTest, WithoutADeviceRunsSilentlyAndStillLoads) {
         ScopedEnv file("SDL_DISKAUDIOFILE", c.file.string());
         library.start(OutputType::WindowsMultiMedia);
         EXPECT_TRUE(library.started());
-        EXPECT_FALSE(library.device());
-        EXPECT_FALSE(library.device_error().empty());
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
         const SampleHandle sample = library.load(tone);
         EXPECT_EQ(library.frames(sample), 500u);
         library.play(sample);
-        EXPECT_FALSE(library.playing());
+        ASSERT_TRUE(wait_for([&] { return !library.device_error().empty(); }));
+        EXPECT_FALSE(library.device());
+        EXPECT_TRUE(wait_for([&] { return !library.playing(); }));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
         library.free(sample);
         library.close();
     }
@@ -176,7 +209,8 @@ TEST_F(LibraryTest, WithoutADeviceRunsSilentlyAndStillLoads) {
 TEST_F(LibraryTest, CloseIsHarmlessWithoutAStartAndReleasesAudio) {
     library.close();
     library.start(OutputType::DirectSound);
-    ASSERT_TRUE(library.device());
+    play_to_end(library.load(fixture("tone.wav", run(100, 1))));
+    EXPECT_TRUE(library.device());
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     library.close();
     library.close();
