@@ -13,8 +13,9 @@ packages=(
   clang libclang-rt-14-dev
   # windows, pictures, settings
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-wayland
-  # sound
-  libsdl2-dev
+  # sound: SDL2 and libpulse headers (both loaded at run time when sound is
+  # switched on); a private PulseAudio and its recorder for the sound tests
+  libsdl2-dev libpulse-dev pulseaudio pulseaudio-utils
   # start-up benchmark: the X server's view of the first frame
   libxcb-damage0-dev
   # end-to-end tests and screenshots

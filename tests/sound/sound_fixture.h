@@ -98,12 +98,16 @@ inline bool wait_for(const std::function<bool()>& done) {
 
 using tamarind::testing::TempDir;
 
-// Sets an environment variable for the object's life.
+// Sets (or, given no value, removes) an environment variable for the
+// object's life.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
         if (m_old)
