@@ -1,7 +1,9 @@
-// Prints how long an effect takes from Snd_Play until the audio thread
-// takes its first bytes, and the device buffer the driver granted: on SDL's
-// dummy driver, then on the default driver where one opens. Also how long
-// Snd_Play itself and the closing take. Figures only; never fails on speed.
+// Prints how long an effect takes from Snd_Play until the output takes its
+// first bytes (SDL's audio thread, or the write to a sound server's stream),
+// and the buffer the output plays with: on SDL's dummy driver, then on the
+// default output where one opens. Also how long Snd_Play itself and the
+// closing take. Figures only; never fails on speed. sound-figures measures
+// when a server really takes the samples.
 
 #include <algorithm>
 #include <chrono>
@@ -70,22 +72,28 @@ void measure(const char* label, const std::filesystem::path& run_folder) {
     std::printf("== %s driver\n", label);
     SoundEffects sound(run_folder);
     sound.set_enabled(true);
-    const auto open_began = Clock::now();
     const StartUpResult result = sound.start_up(OutputType::DirectSound);
-    const double open_ms = ms(Clock::now() - open_began);
-    const auto& device = sound.library().device();
-    if (!device) {
-        std::printf("  no device opened (%s); silent\n\n", sound.library().device_error().c_str());
-        return;
-    }
     if (!result.ok) {
         std::printf("  samples did not load: %s\n\n", result.message.c_str());
         return;
     }
+    // The device opens for the first effect.
+    const auto first_play = Clock::now();
+    sound.Snd_Play(0);
+    const auto limit = first_play + std::chrono::seconds(2);
+    while (sound.library().stats().starts == 0 && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    const auto device = sound.library().device();
+    if (!device) {
+        std::printf("  no device opened (%s); silent\n\n", sound.library().device_error().c_str());
+        return;
+    }
     std::printf(
-        "  driver %s, %d Hz, %d channel(s), buffer %d frames (%.2f ms); opened in %.1f ms\n",
+        "  driver %s, %d Hz, %d channel(s), buffer %d frames (%.2f ms); first effect, opening "
+        "included, taken after %.1f ms\n",
         device->driver.c_str(), device->format.frequency, device->format.channels,
-        device->buffer_frames, 1000.0 * device->buffer_frames / device->format.frequency, open_ms);
+        device->buffer_frames, 1000.0 * device->buffer_frames / device->format.frequency,
+        ms(sound.library().stats().last_start - first_play));
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> pause_us(0, 20000);
