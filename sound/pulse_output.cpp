@@ -176,7 +176,9 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* user) {
     const char* server = self.m_pa.context_get_server(self.m_context);
     self.m_device_info = DeviceInfo{std::string("pulse ") + (server ? server : ""), self.m_format,
                                     attr ? static_cast<int>(attr->tlength) / frame_bytes : 0};
-    self.m_silence.assign(attr ? attr->prebuf : 0, 0);
+    self.m_prebuf = attr ? attr->prebuf : 0;
+    self.m_tlength = attr ? attr->tlength : 0;
+    self.m_silence.assign(self.m_prebuf + self.m_tlength, 0);
     self.deliver();
 }
 
@@ -201,11 +203,12 @@ void PulseOutput::deliver() {
     if (effect && !effect->samples.empty()) {
         const std::size_t bytes = effect->samples.size() * sizeof(std::int16_t);
         m_pa.stream_write(m_stream, effect->samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE);
-        // The stream starts once it holds its pre-buffer; a shorter effect
-        // is followed by silence up to it.
-        if (bytes < m_silence.size())
-            m_pa.stream_write(m_stream, m_silence.data(), m_silence.size() - bytes, nullptr, 0,
-                              PA_SEEK_RELATIVE);
+        // Then silence: up to the pre-buffer, which the stream needs before
+        // it starts, and one target length more, which carries the effect's
+        // last samples through the server's resampler before the stream
+        // runs dry (PipeWire otherwise loses the last milliseconds).
+        const std::size_t tail = (bytes < m_prebuf ? m_prebuf - bytes : 0) + m_tlength;
+        if (tail) m_pa.stream_write(m_stream, m_silence.data(), tail, nullptr, 0, PA_SEEK_RELATIVE);
         m_log.note_start();
         m_sounding_until = now + length_of(*effect);
     }

@@ -87,7 +87,9 @@ private:
     Effect m_pending;
     bool m_has_pending = false;
     std::chrono::steady_clock::time_point m_sounding_until{};
-    std::vector<char> m_silence;  // the stream's pre-buffer of zeros
+    std::size_t m_prebuf = 0;  // bytes, as the server granted them
+    std::size_t m_tlength = 0;
+    std::vector<char> m_silence;  // zeros, as many as one effect is followed by at most
     std::string m_error;
     std::optional<DeviceInfo> m_device_info;
 };

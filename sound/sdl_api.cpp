@@ -16,7 +16,7 @@ bool bind_all(void* lib, SdlApi& api) {
            TAMARIND_BIND(CloseAudioDevice) && TAMARIND_BIND(PauseAudioDevice) &&
            TAMARIND_BIND(LockAudioDevice) && TAMARIND_BIND(UnlockAudioDevice) &&
            TAMARIND_BIND(RWFromConstMem) && TAMARIND_BIND(LoadWAV_RW) && TAMARIND_BIND(FreeWAV) &&
-           TAMARIND_BIND(BuildAudioCVT) && TAMARIND_BIND(ConvertAudio);
+           TAMARIND_BIND(BuildAudioCVT) && TAMARIND_BIND(ConvertAudio) && TAMARIND_BIND(TLSCleanup);
 }
 
 #undef TAMARIND_BIND

@@ -27,6 +27,7 @@ struct SdlApi {
     decltype(&::SDL_FreeWAV) FreeWAV;
     decltype(&::SDL_BuildAudioCVT) BuildAudioCVT;
     decltype(&::SDL_ConvertAudio) ConvertAudio;
+    decltype(&::SDL_TLSCleanup) TLSCleanup;
 };
 
 // Loaded on the first call (from any thread); null without libSDL2.

@@ -84,7 +84,7 @@ std::string SdlOutput::error() const {
 bool SdlOutput::playing() const {
     std::lock_guard lock(m_mutex);
     if (m_has_request) return m_request && !m_request->samples.empty();
-    return m_channel->sounding.load(std::memory_order_acquire);
+    return m_handling || m_channel->sounding.load(std::memory_order_acquire);
 }
 
 void SdlOutput::mix(void* user, std::uint8_t* stream, int length) {
@@ -111,6 +111,7 @@ void SdlOutput::run() {
         if (m_has_request) {
             Effect effect = std::move(m_request);
             m_has_request = false;
+            m_handling = effect && !effect->samples.empty();
             lock.unlock();
             if (m_device || open_device()) {
                 m_sdl->LockAudioDevice(m_device);
@@ -126,6 +127,7 @@ void SdlOutput::run() {
                 m_sounding = std::move(effect);  // the one cut off is released here
             }
             lock.lock();
+            m_handling = false;
             continue;
         }
         if (!m_device) {
@@ -150,6 +152,8 @@ void SdlOutput::run() {
         m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
         m_subsystem = false;
     }
+    // SDL frees what it keeps for a thread only for threads it made itself.
+    if (m_sdl) m_sdl->TLSCleanup();
 }
 
 bool SdlOutput::open_device() {

@@ -53,6 +53,7 @@ private:
     std::condition_variable m_wake;
     Effect m_request;
     bool m_has_request = false;
+    bool m_handling = false;  // an effect taken, not yet on the channel
     bool m_quit = false;
     std::optional<DeviceInfo> m_device_info;
     std::string m_error;

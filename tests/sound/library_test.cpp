@@ -86,7 +86,7 @@ TEST_F(LibraryTest, OpensTheDeviceForAnEffectAndClosesItWhenQuiet) {
     for (SampleHandle sample : {first, second}) {
         quick.play(sample);
         ASSERT_TRUE(wait_for([&] { return quick.device().has_value(); }));
-        EXPECT_TRUE(sdl_audio_thread_runs());
+        EXPECT_TRUE(wait_for(sdl_audio_thread_runs));
         ASSERT_TRUE(wait_for([&] { return !quick.device(); }));  // quiet: closed again
         EXPECT_FALSE(sdl_audio_thread_runs());
     }

@@ -10,13 +10,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -104,13 +102,8 @@ public:
 
 private:
     bool answers() const {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, m_socket.c_str(), sizeof address.sun_path - 1);
-        const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        return ok;
+        const std::string command = "pactl --server=" + address() + " info >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
     }
 
     std::filesystem::path m_dir;

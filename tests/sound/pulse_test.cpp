@@ -22,7 +22,16 @@ protected:
                 << "pulseaudio and parec (Debian: pulseaudio, pulseaudio-utils) are needed";
         server = std::make_unique<PrivatePulse>(dir.path());
         ASSERT_TRUE(server->ready()) << "the private server did not start";
+        start_recorder();
+    }
+
+    // Returns once the recorder hears the sink: it writes silence from then on.
+    void start_recorder() {
         recorder = server->record(recording);
+        ASSERT_TRUE(wait_for([&] {
+            std::error_code ec;
+            return std::filesystem::file_size(recording, ec) > 0;
+        })) << "the recorder did not start";
     }
 
     SampleHandle fixture(const std::string& name, const Samples& samples) {
@@ -55,7 +64,7 @@ TEST_F(PulseTest, EffectsReachTheSinkWholeAndANewOneCutsOffTheLast) {
     const SampleHandle c = fixture("c.wav", cutting);
 
     library.play(a);
-    ASSERT_TRUE(wait_for([&] { return heard_at_least(first.size()); }));
+    ASSERT_TRUE(wait_for([&] { return heard_at_least(first.size()); })) << library.device_error();
     ASSERT_TRUE(library.device());
     EXPECT_EQ(library.device()->driver.rfind("pulse", 0), 0u) << library.device()->driver;
 
@@ -101,7 +110,7 @@ TEST_F(PulseTest, AServerThatGoesAwayLeavesSilenceAndOneThatComesBackIsUsedAgain
     std::filesystem::remove(dir.path() / "pulse.sock");
     server = std::make_unique<PrivatePulse>(dir.path());
     ASSERT_TRUE(server->ready());
-    recorder = server->record(recording);
+    start_recorder();
     library.play(sample);
     ASSERT_TRUE(wait_for([&] { return heard_at_least(tone.size()); }));
     EXPECT_EQ(heard(), tone);
