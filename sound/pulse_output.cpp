@@ -8,6 +8,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::chrono::seconds kLateEffect{1};
+
 Clock::duration length_of(const Pcm& pcm) {
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(pcm.frames()) / pcm.format.frequency));
@@ -79,6 +81,7 @@ void PulseOutput::play(Effect effect) {
     }
     m_pending = std::move(effect);
     m_has_pending = true;
+    m_pending_since = Clock::now();
     if (!m_context || !PA_CONTEXT_IS_GOOD(m_pa.context_get_state(m_context))) {
         connect_context();  // the server went away: try again
         return;
@@ -97,6 +100,7 @@ void PulseOutput::connect_context() {
     m_context = m_pa.context_new(m_pa.threaded_mainloop_get_api(m_loop), "Tamarind");
     if (!m_context) {
         m_error = "cannot make a sound server connection";
+        m_failed = !m_ever_ready;
         return;
     }
     m_pa.context_set_state_callback(m_context, &PulseOutput::on_context_state, this);
@@ -196,6 +200,9 @@ void PulseOutput::deliver() {
     if (m_flush) return;
     const Effect effect = std::move(m_pending);
     m_has_pending = false;
+    // An effect that could not start for so long (a server that hung, or
+    // came back) is better lost than heard late.
+    if (Clock::now() - m_pending_since > kLateEffect) return;
 
     m_flush = m_pa.stream_flush(m_stream, &PulseOutput::on_flushed, this);
     const auto now = Clock::now();

@@ -86,6 +86,7 @@ private:
     bool m_failed = false;
     Effect m_pending;
     bool m_has_pending = false;
+    std::chrono::steady_clock::time_point m_pending_since{};
     std::chrono::steady_clock::time_point m_sounding_until{};
     std::size_t m_prebuf = 0;  // bytes, as the server granted them
     std::size_t m_tlength = 0;

@@ -351,7 +351,8 @@ def main():
         if tools:
             setups += [("tamarind, PulseAudio", ()), ("tamarind, PulseAudio + suspend-on-idle", ("suspend",))]
         if have_pw:
-            setups += [("tamarind, PipeWire (pipewire-pulse)", "pipewire")]
+            setups += [("tamarind, PipeWire (pipewire-pulse)", "pipewire"),
+                       ("  (the PipeWire stack beside the reference)", "pipewire-alone")]
         setups += [("tamarind, SDL dummy driver", "dummy")]
         results = {name: [] for name, _ in setups}
         for r in range(args.rounds):
@@ -359,8 +360,11 @@ def main():
                 work = Path(scratch, f"idle{r}-{len(results[name])}-{abs(hash(name))}")
                 server = None
                 env = {}
-                if kind is None:
+                if kind is None or kind == "pipewire-alone":
                     argv, cwd, key = [args.minimal_qt], scratch, None
+                    if kind:
+                        server = PipeWire(tools, work)
+                        env.update(server.env)
                 else:
                     argv, cwd, key = [args.tamarind], str(app), "1"
                     if kind == "dummy":
