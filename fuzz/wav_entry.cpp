@@ -7,12 +7,12 @@ namespace tamarind::fuzz {
 
 void wav(Input input) {
     const std::filesystem::path file = write_scratch("input.wav", input);
-    const sound::DecodedWav decoded = sound::decode_wav(file, sound::kPreferredFormat);
+    const sound::DecodedWav decoded = sound::decode_wav(file, sound::kStreamFormat);
     if (!decoded.ok()) {
         require(decoded.error.find(file.string()) != std::string::npos, "the error names the file");
         return;
     }
-    require(decoded.pcm.format == sound::kPreferredFormat, "the sample is in the asked format");
+    require(decoded.pcm.format == sound::kStreamFormat, "the sample is in the asked format");
 }
 
 }  // namespace tamarind::fuzz

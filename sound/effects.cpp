@@ -19,8 +19,8 @@ void SoundEffects::Snd_Play(std::size_t slot) {
 std::filesystem::path SoundEffects::sample_path(std::size_t slot) const {
     // A skin made on Windows may spell them "SOUND\GAMEOVER.WAV": the files
     // are found as the pictures are, without regard to letter case.
-    const std::filesystem::path named = m_base / kSampleFiles[slot];
-    return skin::resolve_existing_file(named.string()).value_or(named);
+    return skin::resolve_existing_file(m_base, kSampleFiles[slot])
+        .value_or(m_base / kSampleFiles[slot]);
 }
 
 StartUpResult SoundEffects::start_up(OutputType type) {
