@@ -170,8 +170,10 @@ private:
     Fd m_fd;
 };
 
-// "<name>.XXXXXX": the temporary names of whole-file replacements, ours
-// and those of the versions that wrote through QSaveFile.
+// "<name>.tmp-XXXXXX": the temporary names of whole-file replacements. The
+// marker keeps the clean-up at start from taking a user's own file beside
+// the settings for one ("Tamarind50.conf.backup" has six letters too).
+constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::string_view kTempAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kTempSuffixLength = 6;
@@ -179,7 +181,7 @@ constexpr std::size_t kTempSuffixLength = 6;
 std::string temp_name(const std::string& target) {
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, kTempAlphabet.size() - 1);
-    std::string name = target + '.';
+    std::string name = target + std::string(kTempMarker);
     for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempAlphabet[pick(random)];
     return name;
 }
@@ -276,7 +278,7 @@ void SettingsLocation::remove_leftovers() const {
     const Target target = write_target(m_name);
     if (target.problem) return;
     const fs::path path(target.path);
-    const std::string prefix = path.filename().string() + '.';
+    const std::string prefix = path.filename().string() + std::string(kTempMarker);
     std::error_code error;
     for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end;
          it.increment(error)) {

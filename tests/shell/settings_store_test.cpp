@@ -462,14 +462,16 @@ TEST_F(StoreTest, AnInstanceStoppedHoldingTheLockBlocksNoReadAndNoWriteForLong) 
     EXPECT_EQ(m_box.errors.size(), 1u);
 }
 
-TEST_F(StoreTest, NextStartRemovesAnInterruptedSave) {
+// The user's own copies beside the file stay, whatever their names look like.
+TEST_F(StoreTest, NextStartRemovesAnInterruptedSaveOnly) {
     put_file("[General]\nKey1=7\n");
-    QFile leftover(file() + ".aB3xY9");
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("[General]\nKey1=");
-    leftover.close();
+    for (const char* suffix : {".tmp-aB3xY9", ".backup", ".aB3xY9"}) {
+        QFile other(file() + suffix);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("[General]\nKey1=");
+    }
     SettingsStore store(m_box);
-    EXPECT_TRUE(strays().isEmpty()) << strays().join(' ').toStdString();
+    EXPECT_EQ(strays(), (QStringList{"Tamarind50.conf.aB3xY9", "Tamarind50.conf.backup"}));
     EXPECT_EQ(store.read_integer("Key1", 0), 7);
 }
 
