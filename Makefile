@@ -5,17 +5,23 @@
 #   make fuzz   runs every fuzz target for FUZZ_SECONDS (clang, build-fuzz/)
 # Each first installs what is missing from Debian's packages.
 #
-# Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS.
+#   make install [PREFIX=~/.local]   builds and installs (default /usr/local)
+#   make uninstall                   removes what the last install put there
+#   make deb                         builds the Debian package in build-deb/
+#
+# Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS, PREFIX.
 
 BUILD    ?= build
 WERROR   ?= OFF
 SANITIZE ?= OFF
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+PREFIX   ?= /usr/local
+DEB_BUILD = build-deb
 
 CMAKE_FLAGS = -G Ninja -DTAMARIND_WERROR=$(WERROR) -DTAMARIND_SANITIZE=$(SANITIZE)
 
-.PHONY: setup configure build run demo test bench fuzz clean
+.PHONY: setup configure build run demo test bench fuzz install uninstall deb clean
 
 setup:
 	@bash tools/setup.sh
@@ -42,6 +48,21 @@ bench: configure
 
 fuzz: setup
 	@JOBS=$(JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+uninstall: configure
+	@cmake --build $(BUILD) --target uninstall
+
+# Debian's own build flags (hardening included) and its layout for games.
+deb:
+	@bash tools/setup.sh deb
+	@cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DTAMARIND_DEBIAN_LAYOUT=ON \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -145,7 +145,7 @@ QImage draw_about_picture();
 }  // namespace
 
 QImage about_picture() {
-    // Drawn once: the about dialog and the window icon share it.
+    // Drawn once, however often the dialog asks for it.
     static const QImage picture = draw_about_picture();
     return picture;
 }

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "resources/about_picture.h"
+#include "resources/app_icon.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
 #include "shell/display_platform.h"
@@ -89,13 +89,18 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QString::fromUtf8(shell::kOrganisation));
     QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION));
     QApplication::setDesktopFileName(QString::fromUtf8(shell::kDesktopFileName));
-    // The little device of the about dialog stands for the program in task
-    // bars; drawn on a thread of its own and set by the event loop, so that
+    // The icon of the desktop entry stands for the program in task bars;
+    // drawn on a thread of its own and set by the event loop, so that
     // drawing it never delays the start.
     const std::jthread icon([] {
-        const QImage picture = tamarind::resources::about_picture();
+        const QList<QImage> pictures = tamarind::resources::window_icon_pictures();
         QMetaObject::invokeMethod(
-            qApp, [picture] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(picture))); },
+            qApp,
+            [pictures] {
+                QIcon icon;
+                for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
+                QApplication::setWindowIcon(icon);
+            },
             Qt::QueuedConnection);
     });
     // Qt has taken its own options out; the program has none besides these.

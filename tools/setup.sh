@@ -2,6 +2,9 @@
 # Installs from Debian's packages whatever building, testing and running
 # Tamarind needs and is not there yet. Safe to run again: packages that are
 # already installed are skipped, so a ready machine costs one dpkg query.
+#
+#   tools/setup.sh        what `make run` and `make test` need
+#   tools/setup.sh deb    and what `make deb` needs besides
 set -euo pipefail
 
 packages=(
@@ -24,7 +27,14 @@ packages=(
   openbox wmctrl
   # fonts the dialogs ask for by name
   fonts-liberation2 fontconfig
+  # the install test: validators of the desktop entry, the AppStream
+  # metadata and the manual pages; a Wayland compositor with a headless back end
+  desktop-file-utils appstream man-db groff-base weston
 )
+if [ "${1:-}" = deb ]; then
+  # dpkg-shlibdeps and dpkg-buildflags for CPack's package, lintian to check it
+  packages+=(dpkg-dev lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

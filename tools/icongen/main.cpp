@@ -1,0 +1,72 @@
+// icongen: draws the program's icon into an icon theme folder, as the
+// scalable SVG and the PNG sizes desktops look for.
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "resources/app_icon.h"
+#include "tools/icongen/svg_writer.h"
+
+namespace {
+
+constexpr char kIconName[] = "org.tamarind.Tamarind";
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "icongen: %s\n", qPrintable(message));
+    return 1;
+}
+
+// The apps folder of one size, made when missing.
+QString apps_folder(const QString& theme, const QString& size) {
+    const QString folder = QDir(theme).filePath(size + QStringLiteral("/apps"));
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+// The offscreen platform's remarks about the desktop session mean nothing
+// here; a file that cannot be written is reported by the generator itself.
+void quiet_platform(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // QImage's PNG writer needs a GUI application; no display is used.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet_platform);
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 1 || args[0].startsWith('-')) {
+        std::fprintf(stderr, "usage: icongen <hicolor-folder>\n"
+                             "  writes scalable/apps/%s.svg and NxN/apps/%s.png\n",
+                     kIconName, kIconName);
+        return 2;
+    }
+    const QString theme = args[0];
+    const QString name = QString::fromLatin1(kIconName);
+
+    const QString scalable = apps_folder(theme, QStringLiteral("scalable"));
+    if (scalable.isEmpty()) return fail(QStringLiteral("cannot create folders in %1").arg(theme));
+    QSaveFile svg(QDir(scalable).filePath(name + QStringLiteral(".svg")));
+    if (!svg.open(QIODevice::WriteOnly) ||
+        svg.write(tamarind::icongen::svg_document(tamarind::resources::app_icon_shapes(),
+                                                  tamarind::resources::kAppIconGrid)
+                      .toUtf8()) < 0 ||
+        !svg.commit()) {
+        return fail(QStringLiteral("cannot write %1").arg(svg.fileName()));
+    }
+
+    for (int size : kSizes) {
+        const QString folder = apps_folder(theme, QStringLiteral("%1x%1").arg(size));
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+        if (folder.isEmpty() || !tamarind::resources::app_icon_picture(size).save(file, "png")) {
+            return fail(QStringLiteral("cannot write %1").arg(file));
+        }
+    }
+    return 0;
+}
