@@ -55,7 +55,8 @@ install: build
 uninstall: configure
 	@cmake --build $(BUILD) --target uninstall
 
-# Debian's own build flags (hardening included) and its layout for games.
+# Debian's own build flags with all its hardening, and its layout for games.
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 deb:
 	@bash tools/setup.sh deb
 	@cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DTAMARIND_DEBIAN_LAYOUT=ON \

@@ -173,8 +173,10 @@ std::span<const IconShape> app_icon_shapes() {
 }
 
 QImage app_icon_picture(int size) {
-    // Drawn at four times the size and scaled down once, for clean edges.
-    constexpr int kScale = 4;
+    // Small sizes are drawn at four times the size and scaled down once, for
+    // clean edges; from 48 pixels up the painter's own antialiasing is as
+    // clean and sixteen times cheaper, which the window icon's start needs.
+    const int kScale = size < 48 ? 4 : 1;
     QImage large(size * kScale, size * kScale, QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     QPainter p(&large);
@@ -204,7 +206,7 @@ QImage app_icon_picture(int size) {
 
 QList<QImage> window_icon_pictures() {
     QList<QImage> pictures;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) pictures.push_back(app_icon_picture(size));
+    for (int size : {16, 24, 32, 48, 64, 128}) pictures.push_back(app_icon_picture(size));
     return pictures;
 }
 
