@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string_view>
 #include <thread>
@@ -16,10 +17,13 @@
 #include "resources/app_icon.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
+#include "shell/command_line.h"
 #include "shell/display_platform.h"
 #include "shell/first_frame_trace.h"
 #include "shell/font_warm_up.h"
+#include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
+#include "skin/skin_paths.h"
 
 #ifndef TAMARIND_VERSION
 #define TAMARIND_VERSION "unknown"
@@ -28,11 +32,13 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(usage: tamarind [--help] [--version] [Qt options such as -platform NAME]
+    R"(usage: tamarind [--help] [--version] [--skin FOLDER] [Qt options such as -platform NAME]
 
 Runs the Tamarind handheld simulator: a liquid-crystal game that doubles as
 a clock. It can be started from any folder: whatever Config.ini names without
 a folder is looked for beside Config.ini, never in the working directory.
+--skin FOLDER reads Config.ini from FOLDER instead of the program's folder:
+a skin of your own, started from a copy of the shipped one.
 )";
 
 constexpr std::string_view kKeys = R"(
@@ -57,18 +63,25 @@ void print_help(const std::filesystem::path& config_folder, const QString& setti
 int main(int argc, char** argv) {
     namespace shell = tamarind::shell;
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    for (std::string_view arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            const QCoreApplication names(argc, argv);  // the program's own path; no display
-            print_help(
-                shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString()),
-                QString::fromStdString(shell::SettingsLocation().name()));
-            return 0;
-        }
-        if (arg == "--version") {
-            std::cout << "tamarind " << TAMARIND_VERSION << '\n';
-            return 0;
-        }
+    const shell::ProgramOptions options = shell::parse_options(args);
+    if (!options.error.empty()) {
+        std::cerr << "tamarind: " << options.error << " (try --help)\n";
+        return 2;
+    }
+    // The folder Config.ini is read from: --skin's, or the program's own.
+    const auto config_folder = [&options] {
+        return options.skin_folder
+                   ? std::filesystem::absolute(*options.skin_folder).lexically_normal()
+                   : shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString());
+    };
+    if (options.help) {
+        const QCoreApplication names(argc, argv);  // the program's own path; no display
+        print_help(config_folder(), QString::fromStdString(shell::SettingsLocation().name()));
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tamarind " << TAMARIND_VERSION << '\n';
+        return 0;
     }
 
     switch (shell::choose_platform(shell::current_display_environment(args))) {
@@ -103,17 +116,28 @@ int main(int argc, char** argv) {
             },
             Qt::QueuedConnection);
     });
-    // Qt has taken its own options out; the program has none besides these.
-    const QStringList rest = QApplication::arguments().mid(1);
-    if (!rest.isEmpty()) {
-        std::cerr << "tamarind: unknown argument '" << rest.first().toStdString()
-                  << "' (try --help)\n";
+    // Qt has taken its own options out; the program has none besides its own.
+    std::vector<std::string> rest;
+    for (const QString& arg : QApplication::arguments().mid(1)) rest.push_back(arg.toStdString());
+    const shell::ProgramOptions left =
+        shell::parse_options(std::vector<std::string_view>(rest.begin(), rest.end()));
+    if (!left.others.empty()) {
+        std::cerr << "tamarind: unknown argument '" << left.others.front() << "' (try --help)\n";
         return 2;
+    }
+
+    const std::filesystem::path folder = config_folder();
+    if (options.skin_folder) {
+        // A folder of the user's own: say which one holds no Config.ini.
+        const std::filesystem::path config = tamarind::skin::config_path_in(folder);
+        if (!tamarind::skin::file_exists(config) || !std::ifstream(config).is_open()) {
+            shell::QtMessageBox().show_error(shell::skin_folder_message(folder));
+            return 1;
+        }
     }
 
     // Only the main window's close, Exit, Esc or a failed start end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    shell::Application application(
-        shell::config_folder_of(QApplication::applicationFilePath().toStdString()));
+    shell::Application application(folder);
     return application.run();
 }

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -192,23 +193,37 @@ protected:
     // The installed program started from a home folder of its own, with
     // these settings (none: a first start) and this environment besides.
     std::unique_ptr<Process> start(const std::string& settings,
-                                   const std::vector<std::string>& env) {
+                                   const std::vector<std::string>& env,
+                                   const std::vector<std::string>& args = {}) {
         m_home = std::make_unique<testing::TempDir>();
+        return start_in(*m_home, settings, args, env);
+    }
+
+    // The same in a home folder already made.
+    std::unique_ptr<Process> start_in(const testing::TempDir& home, const std::string& settings,
+                                      const std::vector<std::string>& args,
+                                      const std::vector<std::string>& env) {
         if (!settings.empty()) {
-            m_home->write(".config/Corvenna/Tamarind50.conf", "[General]\n" + settings);
+            home.write(".config/Corvenna/Tamarind50.conf", "[General]\n" + settings);
         }
         SpawnOptions options;
-        options.working_dir = m_home->path();
-        options.out_file = m_home->path() / "program.log";
+        options.working_dir = home.path();
+        options.out_file = home.path() / "program.log";
         const char* asan = std::getenv("ASAN_OPTIONS");
+        std::vector<std::string> replaced = {
+            "DISPLAY",         "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "HOME",
+            "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "SDL_AUDIODRIVER", "ASAN_OPTIONS",
+            "TAMARIND_TRACE_START"};
+        for (const std::string& e : env) replaced.push_back(e.substr(0, e.find('=')));
         options.env = environment(
-            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "HOME", "XDG_CONFIG_HOME",
-             "XDG_RUNTIME_DIR", "SDL_AUDIODRIVER", "ASAN_OPTIONS", "TAMARIND_TRACE_START"},
-            {"HOME=" + m_home->path().string(), "SDL_AUDIODRIVER=dummy",
+            replaced,
+            {"HOME=" + home.path().string(), "SDL_AUDIODRIVER=dummy",
              std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
                  "detect_leaks=0"});
         options.env.insert(options.env.end(), env.begin(), env.end());
-        return std::make_unique<Process>(std::vector<std::string>{m_command}, options);
+        std::vector<std::string> argv{m_command};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return std::make_unique<Process>(argv, options);
     }
 
     std::string log() const { return read_text(m_home->path() / "program.log"); }
@@ -449,6 +464,96 @@ TEST_F(Installed, TakesXWhenBothDisplaysArePresent) {
     const auto program = start(kWindowedAtOnce, env);
     ASSERT_FALSE(visible_window(server.display(), *program).empty()) << log();
     EXPECT_TRUE(case_bounds(weston.screenshot()).isEmpty());
+}
+
+// A skin of one's own: the shipped one copied into a folder of the user's,
+// its case recoloured, read with --skin; "Edit configuration file" opens
+// that folder's Config.ini.
+TEST_F(Installed, ReadsASkinOfOnesOwnWithSkin) {
+    const XServer server;
+    const std::string& display = server.display();
+    m_home = std::make_unique<testing::TempDir>();
+    const fs::path skin = m_home->make_folder("my skin");
+    for (const char* part : {"Config.ini", "Graphics", "Sound", "Readme.txt", "Whatsnew.txt"}) {
+        fs::copy(app_dir() / part, skin / part, fs::copy_options::recursive);
+    }
+    const QString body = QString::fromStdString((skin / "Graphics/Skin/im_background.bmp").string());
+    QImage picture(body);
+    ASSERT_FALSE(picture.isNull());
+    picture.invertPixels();
+    ASSERT_TRUE(picture.save(body, "BMP"));
+    const fs::path own_preview = s_root->path() / "own-skin.png";
+    SpawnOptions quiet;
+    quiet.env = environment({"QT_QPA_PLATFORM"}, {"QT_QPA_PLATFORM=offscreen"});
+    ASSERT_EQ(run_all({TAMARIND_SKINGEN, "--preview", skin.string(), own_preview.string(), "all"},
+                      quiet)
+                  .status,
+              0);
+    const QImage preview =
+        QImage(QString::fromStdString(own_preview.string())).convertToFormat(QImage::Format_RGB32);
+
+    // The desktop's open action, as a program on the PATH that notes what
+    // it was asked to open.
+    const fs::path opener = m_home->write("bin/xdg-open",
+                                          "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$HOME/opened\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    m_command = (bin_dir() / "tamarind").string();
+    const auto program = start_in(
+        *m_home, kWindowedAtOnce, {"--skin", skin.string()},
+        {"DISPLAY=" + display, "PATH=" + (m_home->path() / "bin").string() + ":" + (path ? path : "")});
+    const std::string window = visible_window(display, *program);
+    ASSERT_FALSE(window.empty()) << log();
+
+    const QRect face_rect(QPoint((XServer::kWidth - preview.width()) / 2,
+                                 (XServer::kHeight - preview.height()) / 2),
+                          preview.size());
+    QImage face;
+    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+        std::this_thread::sleep_for(200ms);
+        face = screenshot(display).copy(face_rect);
+        if (share_unlike(preview, face) < 0.005) break;
+    }
+    EXPECT_LT(share_unlike(preview, face), 0.005) << "not the own skin's face\n" << log();
+    EXPECT_GT(share_unlike(power_on_preview(), face), 0.2) << "the shipped skin's face";
+
+    // The context menu's fifth entry, by keys.
+    const QPoint on_body = face_rect.topLeft() + QPoint(preview.width() / 2, 20);
+    ASSERT_EQ(xdotool(display, {"mousemove", std::to_string(on_body.x()),
+                                std::to_string(on_body.y()), "click", "3"})
+                  .status,
+              0);
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 5; ++i) xdotool(display, {"key", "Down"});
+    xdotool(display, {"key", "Return"});
+    const fs::path opened = m_home->path() / "opened";
+    for (const auto deadline = Clock::now() + 10s;
+         Clock::now() < deadline && read_text(opened).empty();) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string url =
+        QUrl::fromLocalFile(QString::fromStdString((skin / "Config.ini").string()))
+            .toEncoded()
+            .toStdString();
+    EXPECT_EQ(read_text(opened), url + "\n") << log();
+}
+
+// A --skin folder without a Config.ini to read: the program's message box,
+// then the end with status 1.
+TEST_F(Installed, SaysSoWhenTheSkinFolderHasNoConfig) {
+    const XServer server;
+    testing::TempDir folders;
+    folders.make_folder("odd/Config.ini");  // a folder of that name is no file
+    for (const fs::path& folder : {folders.path() / "missing", folders.path() / "odd"}) {
+        const auto program = start(kWindowedAtOnce, {"DISPLAY=" + server.display()},
+                                   {"--skin", folder.string()});
+        const std::string box = visible_window(server.display(), *program);
+        ASSERT_FALSE(box.empty()) << folder << log();
+        EXPECT_EQ(xdotool(server.display(), {"getwindowname", box}).out, "Tamarind\n");
+        std::this_thread::sleep_for(200ms);
+        ASSERT_EQ(xdotool(server.display(), {"key", "Return"}).status, 0);
+        EXPECT_EQ(program->wait_for_exit(10s), 1) << folder << log();
+    }
 }
 
 TEST(Uninstall, RemovesEveryFileAndEveryFolderTheInstallMade) {

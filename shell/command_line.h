@@ -1,0 +1,30 @@
+#pragma once
+
+// The program's own options, told apart from everything else on the
+// command line: --help, --version and --skin FOLDER (or --skin=FOLDER),
+// which reads Config.ini, and every file it names without a folder, from
+// FOLDER in place of the program's own folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamarind::shell {
+
+struct ProgramOptions {
+    bool help = false;
+    bool version = false;
+    std::optional<std::filesystem::path> skin_folder;  // the last --skin given
+    std::vector<std::string> others;  // the rest, in order: Qt's options, or mistakes
+    std::string error;                // "--skin" with no folder after it
+};
+
+ProgramOptions parse_options(const std::vector<std::string_view>& args);
+
+// What the program says, and then ends, when FOLDER of --skin holds no
+// Config.ini it can read.
+std::string skin_folder_message(const std::filesystem::path& folder);
+
+}  // namespace tamarind::shell

@@ -1,0 +1,48 @@
+// The program's own options among the rest of the command line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace tamarind::shell {
+namespace {
+
+TEST(CommandLine, TellsTheProgramsOptionsFromTheRest) {
+    struct Case {
+        std::vector<std::string_view> args;
+        bool help, version;
+        std::string skin;  // empty: none
+        std::vector<std::string> others;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, false, false, "", {}, ""},
+        {{"--help"}, true, false, "", {}, ""},
+        {{"-h", "--version"}, true, true, "", {}, ""},
+        {{"--skin", "my skin"}, false, false, "my skin", {}, ""},
+        {{"--skin=/tmp/a", "--skin", "b"}, false, false, "b", {}, ""},
+        // The folder after --skin is taken whatever it looks like.
+        {{"--skin", "--help"}, false, false, "--help", {}, ""},
+        {{"-platform", "xcb", "--skin", "s", "x"}, false, false, "s", {"-platform", "xcb", "x"}, ""},
+        {{"--skin"}, false, false, "", {}, "--skin needs a folder"},
+        {{"--skin="}, false, false, "", {}, "--skin needs a folder"},
+        {{"--skin", ""}, false, false, "", {}, "--skin needs a folder"},
+        {{"--skins", "-skin"}, false, false, "", {"--skins", "-skin"}, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramOptions o = parse_options(c.args);
+        const std::string what = c.args.empty() ? "(none)" : std::string(c.args.front());
+        EXPECT_EQ(o.help, c.help) << what;
+        EXPECT_EQ(o.version, c.version) << what;
+        EXPECT_EQ(o.skin_folder ? o.skin_folder->string() : "", c.skin) << what;
+        EXPECT_EQ(o.others, c.others) << what;
+        EXPECT_EQ(o.error, c.error) << what;
+    }
+}
+
+}  // namespace
+}  // namespace tamarind::shell
