@@ -111,6 +111,29 @@ QRect case_bounds(const QImage& image) {
     return box;
 }
 
+// The face as the skin in `folder` draws it, every segment lit.
+QImage preview_of(const fs::path& folder, const fs::path& file) {
+    SpawnOptions quiet;
+    quiet.env = environment({"QT_QPA_PLATFORM"}, {"QT_QPA_PLATFORM=offscreen"});
+    run_all({TAMARIND_SKINGEN, "--preview", folder.string(), file.string(), "all"}, quiet);
+    return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+// The face centred on the X screen, once it looks like `preview` (or after
+// ten seconds, as it is then).
+QImage centred_face(const std::string& display, const QImage& preview) {
+    const QRect rect(QPoint((XServer::kWidth - preview.width()) / 2,
+                            (XServer::kHeight - preview.height()) / 2),
+                     preview.size());
+    QImage face;
+    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+        std::this_thread::sleep_for(200ms);
+        face = screenshot(display).copy(rect);
+        if (share_unlike(preview, face) < 0.005) break;
+    }
+    return face;
+}
+
 // A headless weston of its own on a private runtime folder, with the
 // pixman renderer so that its screenshooter has pixels to read (--debug
 // lets a client take screenshots); stopped when the object goes.
@@ -180,14 +203,8 @@ protected:
 
     // The face as the installed skin draws it, every segment lit.
     static QImage power_on_preview() {
-        const fs::path file = s_root->path() / "power-on.png";
-        if (!fs::exists(file)) {
-            SpawnOptions quiet;
-            quiet.env = environment({"QT_QPA_PLATFORM"}, {"QT_QPA_PLATFORM=offscreen"});
-            run_all({TAMARIND_SKINGEN, "--preview", app_dir().string(), file.string(), "all"},
-                    quiet);
-        }
-        return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+        static const QImage preview = preview_of(app_dir(), s_root->path() / "power-on.png");
+        return preview;
     }
 
     // The installed program started from a home folder of its own, with
@@ -401,16 +418,7 @@ TEST_F(Installed, StartsFromTheHomeFolderWithFreshSettingsAndShowsTheFace) {
         << "a message box in place of the device";
 
     // Fullscreen, the first start's mode, with the face centred.
-    const QRect face_rect(QPoint((XServer::kWidth - preview.width()) / 2,
-                                 (XServer::kHeight - preview.height()) / 2),
-                          preview.size());
-    QImage face;
-    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
-        std::this_thread::sleep_for(200ms);
-        face = screenshot(display).copy(face_rect);
-        if (share_unlike(preview, face) < 0.005) break;
-    }
-    EXPECT_LT(share_unlike(preview, face), 0.005)
+    EXPECT_LT(share_unlike(preview, centred_face(display, preview)), 0.005)
         << "the face is not the skin's picture; the program's output:\n" << log();
 
     expect_window_icon(display, face_window, prefix() / "share/icons/hicolor");
@@ -482,15 +490,8 @@ TEST_F(Installed, ReadsASkinOfOnesOwnWithSkin) {
     ASSERT_FALSE(picture.isNull());
     picture.invertPixels();
     ASSERT_TRUE(picture.save(body, "BMP"));
-    const fs::path own_preview = s_root->path() / "own-skin.png";
-    SpawnOptions quiet;
-    quiet.env = environment({"QT_QPA_PLATFORM"}, {"QT_QPA_PLATFORM=offscreen"});
-    ASSERT_EQ(run_all({TAMARIND_SKINGEN, "--preview", skin.string(), own_preview.string(), "all"},
-                      quiet)
-                  .status,
-              0);
-    const QImage preview =
-        QImage(QString::fromStdString(own_preview.string())).convertToFormat(QImage::Format_RGB32);
+    const QImage preview = preview_of(skin, s_root->path() / "own-skin.png");
+    ASSERT_FALSE(preview.isNull());
 
     // The desktop's open action, as a program on the PATH that notes what
     // it was asked to open.
@@ -505,20 +506,13 @@ TEST_F(Installed, ReadsASkinOfOnesOwnWithSkin) {
     const std::string window = visible_window(display, *program);
     ASSERT_FALSE(window.empty()) << log();
 
-    const QRect face_rect(QPoint((XServer::kWidth - preview.width()) / 2,
-                                 (XServer::kHeight - preview.height()) / 2),
-                          preview.size());
-    QImage face;
-    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
-        std::this_thread::sleep_for(200ms);
-        face = screenshot(display).copy(face_rect);
-        if (share_unlike(preview, face) < 0.005) break;
-    }
+    const QImage face = centred_face(display, preview);
     EXPECT_LT(share_unlike(preview, face), 0.005) << "not the own skin's face\n" << log();
     EXPECT_GT(share_unlike(power_on_preview(), face), 0.2) << "the shipped skin's face";
 
     // The context menu's fifth entry, by keys.
-    const QPoint on_body = face_rect.topLeft() + QPoint(preview.width() / 2, 20);
+    const QPoint on_body((XServer::kWidth - preview.width()) / 2 + preview.width() / 2,
+                         (XServer::kHeight - preview.height()) / 2 + 20);
     ASSERT_EQ(xdotool(display, {"mousemove", std::to_string(on_body.x()),
                                 std::to_string(on_body.y()), "click", "3"})
                   .status,

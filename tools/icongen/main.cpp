@@ -2,9 +2,9 @@
 // scalable SVG and the PNG sizes desktops look for.
 
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QSaveFile>
+#include <QStringList>
+
 #include <cstdio>
 
 #include "resources/app_icon.h"
@@ -26,21 +26,13 @@ QString apps_folder(const QString& theme, const QString& size) {
     return QDir().mkpath(folder) ? folder : QString();
 }
 
-// The offscreen platform's remarks about the desktop session mean nothing
-// here; a file that cannot be written is reported by the generator itself.
-void quiet_platform(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // QImage's PNG writer needs a GUI application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_platform);
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Pictures without text are painted and written without a GUI
+    // application, so no display platform is loaded at all.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (args.size() != 1 || args[0].startsWith('-')) {
         std::fprintf(stderr, "usage: icongen <hicolor-folder>\n"
                              "  writes scalable/apps/%s.svg and NxN/apps/%s.png\n",
