@@ -22,8 +22,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The dependencies are read from the programs' libraries (dpkg-shlibdeps).
+# The dependencies are read from the programs' libraries (dpkg-shlibdeps);
+# the sound layer opens SDL2 and libpulse itself, when sound is first
+# needed, so those two are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpulse0")
 # The dialogs ask for Arial and MS Sans Serif by name, which these replace
 # metric for metric; Qt's Wayland platform for sessions without X11.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
