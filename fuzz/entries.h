@@ -29,8 +29,10 @@ void picture_ico(Input input);
 // A sound effect file through the WAV decoder, to the preferred format.
 void wav(Input input);
 
-// The settings file through the store's reads of all ten values, and the
-// input as one stored text through the store's integer parsing.
+// The settings file through the store's text editing (a write changes the
+// values written and no other), through the store itself (all ten values
+// read, one written and read back), and the input as one stored text
+// through the store's integer parsing.
 void settings_store(Input input);
 
 // A script through tamarind-device's interpreter.

@@ -142,9 +142,10 @@ std::size_t unescape(const std::string& value, std::size_t i, std::string& out) 
             out += '\v';
             return i;
         case 'x': {
-            int code = 0;
+            // Any number of digits; only the last two count.
+            unsigned code = 0;
             while (i < value.size() && hex_value(value[i]) >= 0)
-                code = code * 16 + hex_value(value[i++]);
+                code = code * 16 + static_cast<unsigned>(hex_value(value[i++]));
             out += static_cast<char>(code);
             return i;
         }
@@ -152,9 +153,9 @@ std::size_t unescape(const std::string& value, std::size_t i, std::string& out) 
             break;
     }
     if (c >= '0' && c <= '7') {
-        int code = c - '0';
+        auto code = static_cast<unsigned>(c - '0');
         while (i < value.size() && value[i] >= '0' && value[i] <= '7')
-            code = code * 8 + (value[i++] - '0');
+            code = code * 8 + static_cast<unsigned>(value[i++] - '0');
         out += static_cast<char>(code);
         return i;
     }
