@@ -28,6 +28,15 @@ bool is_general(std::string_view section) {
                       [](char a, char b) { return (a | 0x20) == b; });
 }
 
+// Whether a line carries on into the next. QSettings reads a '\' together
+// with the character after it, so only an odd run of them at the end takes
+// the line end along.
+bool carries_on(std::string_view line) {
+    std::size_t run = 0;
+    while (run < line.size() && line[line.size() - 1 - run] == '\\') ++run;
+    return run % 2 == 1;
+}
+
 // One entry "key=value" of the file, possibly over several lines joined by
 // a '\' at their ends.
 struct Entry {
@@ -90,7 +99,7 @@ Layout lay_out(std::string_view file) {
         // The value, with continued lines joined.
         std::string_view part = file.substr(begin, end - begin);
         part = part.substr(part.find('=') + 1);
-        while (!part.empty() && part.back() == '\\' && next < file.size()) {
+        while (carries_on(part) && next < file.size()) {
             entry.value.append(part.substr(0, part.size() - 1));
             const std::size_t from = next;
             const auto [from_end, from_next] = line_at(file, from);
@@ -231,12 +240,14 @@ std::string with_texts(std::string_view file, std::span<const SettingText> value
             edits.push_back({0, 0, "[General]\n" + added + (file.empty() ? "" : "\n")});
         } else {
             const std::size_t at = layout.insert_at;
-            const bool line_open = at > 0 && !is_line_end(file[at - 1]);
+            // A lone CR ends a line too, but a '\n' right after it would
+            // only complete that line end.
+            const bool line_open = at > 0 && file[at - 1] != '\n';
             std::size_t content_end = at;
             while (content_end > 0 && is_line_end(file[content_end - 1])) --content_end;
             // A '\' ending the line before would carry it on into ours: an
             // empty line ends it first.
-            const bool carried_on = content_end > 0 && file[content_end - 1] == '\\';
+            const bool carried_on = carries_on(file.substr(0, content_end));
             edits.push_back(
                 {at, at, std::string(line_open ? "\n" : "") + (carried_on ? "\n" : "") + added});
         }

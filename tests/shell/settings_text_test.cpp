@@ -42,6 +42,10 @@ const char* const kFiles[] = {
     "[General]\nkey1=3\n",
     "[General]\nKey2=3\\\n",
     "[General]\nKey2=3\\",
+    "[General]\nKey2=3\\\r",
+    "[General]\nKey2=3\\\\",
+    "[General]\nKey2=3\\\\\nKey1=7\n",
+    "[General]\nKey2=3\\\\\\\nKey1=7\n",
 };
 
 std::optional<std::string> read_by_qsettings(const QString& path, const char* key) {
