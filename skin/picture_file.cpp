@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "skin/picture.h"
+
 namespace tamarind::skin {
 
 namespace {
@@ -144,6 +146,9 @@ std::optional<std::string> bitmap_damage(const QByteArray& bytes) {
     data_start = std::max(data_start, offset);
 
     const qint64 rows = height < 0 ? -qint64{height} : height;
+    // Larger sides are refused by the size check, with a clearer message;
+    // within them the byte counts below cannot overflow.
+    if (width > kMaxPictureSide || rows > kMaxPictureSide) return std::nullopt;
     qint64 needed = 0;
     if (compression == kRle8 || compression == kRle4) {
         // Every row ends with an end-of-line code, the last one with the
