@@ -10,9 +10,12 @@ namespace tamarind::fuzz {
 
 namespace {
 
-// The virtual time the script's waits add up to, roughly: a run takes time
-// in proportion to it (every expiry runs), which is no fault, so scripts
-// that wait longer than one maximal wait are left out.
+// The virtual time the script's waits add up to, roughly. A run takes time
+// in proportion to it (every expiry runs), which is no fault; scripts that
+// wait longer than a day in all are left out, so that the fuzzer spends its
+// time on many short runs.
+constexpr std::int64_t kMaxWaitedMs = 24 * 60 * 60 * 1000;
+
 std::int64_t waited_ms(std::string_view text) {
     std::int64_t total = 0;
     for (std::size_t at = text.find("wait"); at != std::string_view::npos;
@@ -29,7 +32,7 @@ std::int64_t waited_ms(std::string_view text) {
 }  // namespace
 
 void device_script(Input input) {
-    if (waited_ms(as_text(input)) > driver::kMaxWaitMs) return;
+    if (waited_ms(as_text(input)) > kMaxWaitedMs) return;
     std::istringstream in{std::string(as_text(input))};
     std::ostringstream out;
     std::ostringstream err;

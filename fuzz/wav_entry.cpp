@@ -13,6 +13,10 @@ void wav(Input input) {
         return;
     }
     require(decoded.pcm.format == sound::kStreamFormat, "the sample is in the asked format");
+    // A frame of slack for the resampler's rounding.
+    const std::size_t longest =
+        std::size_t{sound::kMaxEffectSeconds} * sound::kStreamFormat.frequency + 1;
+    require(decoded.pcm.frames() <= longest, "an effect lasts no longer than an effect may");
 }
 
 }  // namespace tamarind::fuzz
