@@ -23,9 +23,10 @@ bool bind_all(void* lib, PulseApi& api) {
            TAMARIND_BIND(stream_connect_playback) && TAMARIND_BIND(stream_disconnect) &&
            TAMARIND_BIND(stream_unref) && TAMARIND_BIND(stream_get_state) &&
            TAMARIND_BIND(stream_get_buffer_attr) && TAMARIND_BIND(stream_write) &&
-           TAMARIND_BIND(stream_flush) && TAMARIND_BIND(operation_get_state) &&
-           TAMARIND_BIND(operation_unref) && TAMARIND_BIND(operation_cancel) &&
-           TAMARIND_BIND(usec_to_bytes) && TAMARIND_BIND(rtclock_now);
+           TAMARIND_BIND(stream_flush) && TAMARIND_BIND(stream_set_buffer_attr) &&
+           TAMARIND_BIND(operation_get_state) && TAMARIND_BIND(operation_unref) &&
+           TAMARIND_BIND(operation_cancel) && TAMARIND_BIND(usec_to_bytes) &&
+           TAMARIND_BIND(rtclock_now);
 }
 
 #undef TAMARIND_BIND

@@ -37,6 +37,7 @@ struct PulseApi {
     decltype(&::pa_stream_get_buffer_attr) stream_get_buffer_attr;
     decltype(&::pa_stream_write) stream_write;
     decltype(&::pa_stream_flush) stream_flush;
+    decltype(&::pa_stream_set_buffer_attr) stream_set_buffer_attr;
     decltype(&::pa_operation_get_state) operation_get_state;
     decltype(&::pa_operation_unref) operation_unref;
     decltype(&::pa_operation_cancel) operation_cancel;

@@ -15,6 +15,11 @@ Clock::duration length_of(const Pcm& pcm) {
         std::chrono::duration<double>(static_cast<double>(pcm.frames()) / pcm.format.frequency));
 }
 
+pa_sample_spec sample_spec(PcmFormat format) {
+    return {PA_SAMPLE_S16NE, static_cast<std::uint32_t>(format.frequency),
+            static_cast<std::uint8_t>(format.channels)};
+}
+
 pa_usec_t usec(Clock::duration d) {
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
     return us > 0 ? static_cast<pa_usec_t>(us) : 0;
@@ -148,8 +153,7 @@ void PulseOutput::drop_context() {
 }
 
 void PulseOutput::open_stream() {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(m_format.frequency),
-                              static_cast<std::uint8_t>(m_format.channels)};
+    const pa_sample_spec spec = sample_spec(m_format);
     pa_proplist* properties = m_pa.proplist_new();
     m_pa.proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
     m_stream = m_pa.stream_new_with_proplist(m_context, "Effects", &spec, nullptr, properties);
@@ -159,17 +163,23 @@ void PulseOutput::open_stream() {
         return;
     }
     m_pa.stream_set_state_callback(m_stream, &PulseOutput::on_stream_state, this);
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(m_pa.usec_to_bytes(usec(kStreamTargetLength), &spec));
-    attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr attr = buffer_attr(kStreamStartLength);
     if (m_pa.stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
                                      nullptr) < 0) {
         m_error = "cannot connect a playback stream";
         drop_stream();
     }
+}
+
+pa_buffer_attr PulseOutput::buffer_attr(std::chrono::milliseconds target) const {
+    const pa_sample_spec spec = sample_spec(m_format);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(m_pa.usec_to_bytes(usec(target), &spec));
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    return attr;
 }
 
 void PulseOutput::on_stream_state(pa_stream* stream, void* user) {
@@ -218,6 +228,13 @@ void PulseOutput::deliver() {
         if (tail) m_pa.stream_write(m_stream, m_silence.data(), tail, nullptr, 0, PA_SEEK_RELATIVE);
         m_log.note_start();
         m_sounding_until = now + length_of(*effect);
+        if (!m_settled) {
+            m_settled = true;
+            const pa_buffer_attr settled = buffer_attr(kStreamTargetLength);
+            if (pa_operation* op =
+                    m_pa.stream_set_buffer_attr(m_stream, &settled, nullptr, nullptr))
+                m_pa.operation_unref(op);
+        }
     }
     const pa_usec_t quiet_at = m_pa.rtclock_now() + usec(m_sounding_until - now) + usec(m_quiet);
     if (m_quiet_timer)
@@ -238,6 +255,7 @@ void PulseOutput::drop_stream() {
         m_flush = nullptr;
     }
     m_device_info.reset();
+    m_settled = false;
     if (!m_stream) return;
     m_pa.stream_set_state_callback(m_stream, nullptr, nullptr);
     m_pa.stream_disconnect(m_stream);

@@ -20,6 +20,7 @@
 
 #include "sound/output.h"
 
+struct pa_buffer_attr;
 struct pa_context;
 struct pa_mainloop_api;
 struct pa_operation;
@@ -32,8 +33,11 @@ namespace tamarind::sound {
 
 struct PulseApi;
 
-// The stream's target length: short enough for a quick start, long enough
-// for a server to keep up without waking often.
+// The stream's target length. A new stream asks for the shorter one, which
+// a server starts sooner (PipeWire runs its graph in smaller steps for it);
+// once its first effect is written it settles at the longer one, which
+// costs the server less for as long as the stream stays open.
+inline constexpr std::chrono::milliseconds kStreamStartLength{30};
 inline constexpr std::chrono::milliseconds kStreamTargetLength{60};
 
 class PulseOutput final : public Output {
@@ -66,6 +70,7 @@ private:
     void connect_context();
     void drop_context();
     void open_stream();
+    pa_buffer_attr buffer_attr(std::chrono::milliseconds target) const;
     void drop_stream();
     void deliver();
 
@@ -84,6 +89,7 @@ private:
     pa_time_event* m_quiet_timer = nullptr;
     bool m_ever_ready = false;
     bool m_failed = false;
+    bool m_settled = false;  // the stream plays at kStreamTargetLength
     Effect m_pending;
     bool m_has_pending = false;
     std::chrono::steady_clock::time_point m_pending_since{};
