@@ -34,6 +34,18 @@ inline void put_u32(std::string& out, std::uint32_t v) {
     put_u16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
+// The body of a 16-bit PCM fmt chunk.
+inline std::string fmt_body(int rate, int channels) {
+    std::string out;
+    put_u16(out, 1);
+    put_u16(out, static_cast<std::uint16_t>(channels));
+    put_u32(out, static_cast<std::uint32_t>(rate));
+    put_u32(out, static_cast<std::uint32_t>(rate * channels * 2));
+    put_u16(out, static_cast<std::uint16_t>(channels * 2));
+    put_u16(out, 16);
+    return out;
+}
+
 // A 16-bit PCM WAV file's bytes.
 inline std::string wav_bytes(const Samples& samples, int rate = 44100, int channels = 1) {
     const auto data_size = static_cast<std::uint32_t>(samples.size() * 2);
@@ -41,12 +53,7 @@ inline std::string wav_bytes(const Samples& samples, int rate = 44100, int chann
     put_u32(out, 36 + data_size);
     out += "WAVEfmt ";
     put_u32(out, 16);
-    put_u16(out, 1);
-    put_u16(out, static_cast<std::uint16_t>(channels));
-    put_u32(out, static_cast<std::uint32_t>(rate));
-    put_u32(out, static_cast<std::uint32_t>(rate * channels * 2));
-    put_u16(out, static_cast<std::uint16_t>(channels * 2));
-    put_u16(out, 16);
+    out += fmt_body(rate, channels);
     out += "data";
     put_u32(out, data_size);
     for (std::int16_t s : samples) put_u16(out, static_cast<std::uint16_t>(s));

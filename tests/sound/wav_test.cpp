@@ -17,17 +17,6 @@ namespace {
 
 using namespace testing;
 
-std::string fmt_body(int rate, int channels) {
-    std::string out;
-    put_u16(out, 1);
-    put_u16(out, static_cast<std::uint16_t>(channels));
-    put_u32(out, static_cast<std::uint32_t>(rate));
-    put_u32(out, static_cast<std::uint32_t>(rate * channels * 2));
-    put_u16(out, static_cast<std::uint16_t>(channels * 2));
-    put_u16(out, 16);
-    return out;
-}
-
 std::string pcm_bytes(const Samples& samples) {
     std::string out;
     for (std::int16_t s : samples) put_u16(out, static_cast<std::uint16_t>(s));
