@@ -6,9 +6,9 @@
 // The connection to the server is made when sound starts and costs nothing
 // while idle. A playback stream is created for an effect and disconnected
 // after a quiet spell: an open stream, even a silent one, keeps the server
-// mixing and waking. An effect is written whole at once, so nothing of this
-// program wakes while it sounds; a new effect flushes the stream first,
-// which cuts off the one sounding.
+// mixing and waking. An effect is written whole at once, so this program
+// has nothing to feed while it sounds; a new effect flushes the stream
+// first, which cuts off the one sounding.
 //
 // A server that goes away leaves the output silent until the next effect,
 // which connects again. Nothing here waits for the server: play() queues
