@@ -28,15 +28,18 @@ Application::Application(const std::filesystem::path& config_folder)
       m_error_messages(QString::fromUtf8(kErrorTitle)) {
     // Work for the later windows starts on threads of its own while the
     // main window is made; each window takes its share when it is created.
-    // The start-up dialog's pictures are drawn only when it is going to show.
+    // The start-up dialog's pictures are drawn only when it is going to show;
+    // then the main window waits behind it and needs its backdrop only once
+    // the play action brings it up.
     std::future<ManualCheck> manual_check = ManualForm::check_pages_ahead(m_config_file);
     std::future<resources::SplashPictures> splash_pictures;
-    if (!SplashForm::skips_at_start(m_store)) {
+    const bool dialog_shows = !SplashForm::skips_at_start(m_store);
+    if (dialog_shows) {
         splash_pictures = std::async(std::launch::async, resources::draw_splash_pictures);
     }
 
     // The five windows, each created to its end before the next.
-    create_main_window();
+    create_main_window(dialog_shows);
     m_about = std::make_unique<AboutForm>(m_documents);
     m_keys_form = std::make_unique<input::KeysForm>(m_keys, m_integer_settings, m_main.get(),
                                                     [this] { m_main->update_hints(); });
@@ -76,13 +79,15 @@ Application::~Application() {
     m_main.reset();
 }
 
-void Application::create_main_window() {
+void Application::create_main_window(bool behind_dialog) {
     m_main = std::make_unique<window::MainWindow>(m_device, m_keys);
+    m_main->hold_backdrop_until_shown(behind_dialog);
     m_main->setWindowTitle(QString::fromUtf8(kApplicationTitle));
     m_main->installEventFilter(this);
 
     m_main->set_fullscreen(m_store.read_boolean(kFullscreenMode, true));
     const skin::LayoutOutcome layout = m_main->lay_out(m_config_file);
+    m_main->hold_backdrop_until_shown(false);
     switch (layout.status) {
         case skin::LayoutOutcome::Status::ConfigMissing:
             m_messages.show_error(layout.message);

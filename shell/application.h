@@ -59,7 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void create_main_window();
+    // `behind_dialog`: the start-up dialog shows first; the window waits.
+    void create_main_window(bool behind_dialog);
     void close_main_window();
 
     const std::filesystem::path m_config_folder;

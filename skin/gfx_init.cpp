@@ -171,6 +171,13 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
                     })) {
                     return failed(std::move(outcome), *error);
                 }
+                if (!request.keep_backdrop) {
+                    // Its pixels stay counted: the rest of the pass decides as
+                    // if it held them.
+                    face.backdrop.picture.reset();
+                    outcome.backdrop_to_decode =
+                        BackdropToDecode{*file, face.backdrop.transparent, shown};
+                }
                 face.backdrop_stretch = fs.BackdropStretch;
                 face.backdrop.visible = true;
             }
@@ -252,6 +259,16 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
     lay_out_menu_buttons(face, request.fullscreen);
     if (size_error) return failed(std::move(outcome), *size_error);
     return outcome;
+}
+
+void decode_backdrop(Face& face, const BackdropToDecode& backdrop) {
+    PixelBudget budget = budget_for(face, kSkinPixelBudget);
+    auto picture = load_picture(backdrop.file, backdrop.transparent, budget, backdrop.shown);
+    if (picture) {
+        face.backdrop.picture = *picture;
+    } else {
+        face.backdrop.picture.reset();
+    }
 }
 
 }  // namespace tamarind::skin

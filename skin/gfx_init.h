@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ struct LayoutRequest {
     QSize screen;                              // the primary screen, in pixels; bounds the window
     bool fullscreen = false;                   // Vid_Fullscreen
     qint64 picture_budget = kSkinPixelBudget;  // pixels, for all pictures the face holds
+    // False while the window is not going to show for a while: the
+    // backdrop, the one large picture, is then decoded to check it (and
+    // counted in the budget) but not kept; see LayoutOutcome::backdrop_to_decode.
+    bool keep_backdrop = true;
+};
+
+// A backdrop the pass checked and did not keep: decode it with
+// decode_backdrop when the window shows.
+struct BackdropToDecode {
+    std::filesystem::path file;
+    bool transparent = false;
+    ShownArea shown;
 };
 
 struct LayoutOutcome {
@@ -37,8 +50,13 @@ struct LayoutOutcome {
     // The skin numbers of the elements this pass gave a picture of their
     // own (loaded or placeholder), in pass order.
     std::vector<int> pictures_given;
+    std::optional<BackdropToDecode> backdrop_to_decode;
 };
 
 LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request);
+
+// Gives the face the backdrop its pass checked. A file that no longer
+// decodes leaves the face without a backdrop picture.
+void decode_backdrop(Face& face, const BackdropToDecode& backdrop);
 
 }  // namespace tamarind::skin

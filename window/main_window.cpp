@@ -54,8 +54,10 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     if (screen.isEmpty()) {
         if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
     }
-    const skin::LayoutOutcome outcome =
-        skin::Gfx_Init_Game(m_face, {config_file, screen, m_fullscreen});
+    skin::LayoutRequest request{config_file, screen, m_fullscreen};
+    request.keep_backdrop = !m_hold_backdrop || isVisible();
+    const skin::LayoutOutcome outcome = skin::Gfx_Init_Game(m_face, request);
+    m_backdrop_to_decode = outcome.backdrop_to_decode;
     if (m_face.menu_background.visible) take_game_menu_picture();
     for (int n : outcome.pictures_given) {
         const int position = n - kFirstDigitPosition + 1;
@@ -66,6 +68,15 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     update_shape();
     update();
     return outcome;
+}
+
+void MainWindow::setVisible(bool visible) {
+    if (visible && m_backdrop_to_decode) {
+        skin::decode_backdrop(m_face, *m_backdrop_to_decode);
+        m_backdrop_to_decode.reset();
+        m_painter.prepare(m_face);
+    }
+    QWidget::setVisible(visible);
 }
 
 void MainWindow::take_game_menu_picture() {

@@ -47,6 +47,13 @@ public:
     // digit pictures. The caller reports a failure or a missing Config.ini.
     skin::LayoutOutcome lay_out(const std::filesystem::path& config_file, QSize screen = {});
 
+    // While set and the window is not on view, a layout only checks the
+    // backdrop, and the window decodes it when it shows: for a window that
+    // waits behind the start-up dialog.
+    void hold_backdrop_until_shown(bool hold) { m_hold_backdrop = hold; }
+
+    void setVisible(bool visible) override;
+
     // Centres the window on the primary screen (in fullscreen: (0, 0)).
     void centre_on_screen();
 
@@ -134,6 +141,8 @@ private:
     // Drawn on a thread of its own from the window's creation on, and taken
     // by the first fullscreen layout, the only one that shows it.
     std::future<QImage> m_game_menu_picture;
+    bool m_hold_backdrop = false;
+    std::optional<skin::BackdropToDecode> m_backdrop_to_decode;
     QPointer<QMenu> m_context_menu;  // owned by the window
 };
 

@@ -210,5 +210,35 @@ TEST_F(ShownPart, ThePassHoldsTheBackdropAtTheScreensSize) {
     EXPECT_EQ(face.image(1).picture->image.size(), QSize(564, 372));
 }
 
+// A pass for a window not on view checks the backdrop and leaves it to be
+// decoded later, but decides the rest of its pictures as if it held it.
+TEST_F(ShownPart, ABackdropLeftForLaterStillCountsInThePass) {
+    m_dir.make_folder("Graphics/Backdrops");
+    m_dir.make_folder("Graphics/Skin");
+    save("Graphics/Backdrops/sky.png", gradient(300, 200));
+    save("Graphics/Skin/body.png", gradient(100, 100));
+    m_dir.write("Config.ini",
+                "[Fullscreen]\nBackdropFile=sky.png\n[Image1]\nFilename=body.png\n"
+                "Left=0\nTop=0\nWidth=100\nHeight=100\n");
+    tamarind::testing::ScopedCurrentDir cwd(m_dir.path());
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "left for later");
+        Face face;
+        LayoutRequest request{m_dir.path() / "Config.ini", {1024, 768}, true};
+        request.picture_budget = 300 * 200 + 100 * 100 - 1;  // not both
+        request.keep_backdrop = keep;
+        const LayoutOutcome outcome = Gfx_Init_Game(face, request);
+        EXPECT_EQ(outcome.status, LayoutOutcome::Status::Failed);
+        EXPECT_NE(outcome.message.find("body.png"), std::string::npos) << outcome.message;
+        EXPECT_EQ(face.backdrop.picture.has_value(), keep);
+        ASSERT_EQ(outcome.backdrop_to_decode.has_value(), !keep);
+        if (!keep) {
+            decode_backdrop(face, *outcome.backdrop_to_decode);
+            ASSERT_TRUE(face.backdrop.picture);
+            EXPECT_EQ(face.backdrop.picture->image.size(), QSize(300, 200));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tamarind::skin

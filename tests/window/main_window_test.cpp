@@ -117,6 +117,27 @@ TEST_F(MainWindowTest, FullscreenPaintsTheBackdropCentredOnAnyScreen) {
     }
 }
 
+// Behind the start-up dialog the window holds no backdrop: the layout
+// checks it, and the window decodes it as it comes into view.
+TEST_F(MainWindowTest, AWindowWaitingToShowGetsItsBackdropWhenItShows) {
+    lay_out(true);
+    const QImage kept = window.face().backdrop.picture->image;
+
+    MainWindow waiting{device, keys};
+    waiting.hold_backdrop_until_shown(true);
+    waiting.set_fullscreen(true);
+    const auto outcome = waiting.lay_out(skin::config_path_in(TAMARIND_APP_DIR), {1920, 1080});
+    waiting.hold_backdrop_until_shown(false);
+    ASSERT_EQ(outcome.status, skin::LayoutOutcome::Status::Done) << outcome.message;
+    EXPECT_FALSE(waiting.face().backdrop.picture);
+    EXPECT_TRUE(waiting.face().backdrop.visible);
+
+    waiting.show();
+    ASSERT_TRUE(waiting.face().backdrop.picture);
+    EXPECT_EQ(waiting.face().backdrop.picture->image, kept);
+    EXPECT_EQ(waiting.grab().toImage(), window.grab().toImage());
+}
+
 TEST_F(MainWindowTest, PaintsWhatTheDeviceShows) {
     lay_out(false);
     const QRect bell = window.face().image(35).rect;  // im_panel_bell
