@@ -76,8 +76,9 @@ std::optional<std::string> damage(const QByteArray& bytes, PictureKind kind) {
         case PictureKind::Jpeg:
             return jpeg_damage(bytes);
         case PictureKind::Png:
+            return png_damage(bytes);
         case PictureKind::Icon:
-            break;  // their decoders refuse a short file themselves
+            return icon_damage(bytes);
     }
     return std::nullopt;
 }

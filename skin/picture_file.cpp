@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 
 #include "skin/picture.h"
@@ -199,6 +201,53 @@ std::optional<std::string> jpeg_damage(const QByteArray& bytes) {
         }
         if (pos + 1 >= size) return cut;
     }
+}
+
+std::optional<std::string> png_damage(const QByteArray& bytes) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    const qsizetype size = bytes.size();
+    if (!std::string_view(bytes.constData(), static_cast<std::size_t>(size))
+             .starts_with(kSignature))
+        return std::nullopt;
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    // Each chunk: its length, its four-letter type, its data, a checksum.
+    for (qsizetype pos = kSignature.size(); pos + 8 <= size;) {
+        const qint64 length =
+            qint64{at(pos)} << 24 | at(pos + 1) << 16 | at(pos + 2) << 8 | at(pos + 3);
+        const QByteArray type = bytes.mid(pos + 4, 4);
+        const bool named = std::all_of(type.begin(), type.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        if (length + 12 > size - pos) {
+            return "the file ends inside its " +
+                   (named ? type.toStdString() + " chunk"
+                          : std::string("chunk at byte ") + std::to_string(pos));
+        }
+        if (type == "IEND") break;
+        pos += 12 + length;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> icon_damage(const QByteArray& bytes) {
+    const qsizetype size = bytes.size();
+    const auto le = [&](qsizetype i, int n) {
+        qint64 v = 0;
+        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[i + k]);
+        return v;
+    };
+    if (size < 6 || le(0, 2) != 0 || le(2, 2) != 1) return std::nullopt;
+    // The directory: one 16-byte entry a picture, with its size and offset.
+    const qint64 count = le(4, 2);
+    for (qint64 n = 0; n < count && 6 + 16 * (n + 1) <= size; ++n) {
+        const qsizetype entry = 6 + 16 * n;
+        const qint64 length = le(entry + 8, 4);
+        const qint64 offset = le(entry + 12, 4);
+        if (offset >= size) continue;
+        const QByteArray picture = bytes.mid(offset, std::min(length, size - offset));
+        if (auto why = png_damage(picture)) return "picture " + std::to_string(n + 1) + ": " + *why;
+    }
+    return std::nullopt;
 }
 
 }  // namespace tamarind::skin

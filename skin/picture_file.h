@@ -33,4 +33,14 @@ std::optional<std::string> bitmap_damage(const QByteArray& bytes);
 // JPEG stream.
 std::optional<std::string> jpeg_damage(const QByteArray& bytes);
 
+// Why the PNG stream in `bytes` is damaged: a chunk runs past the end of
+// the file. (libpng allocates, and clears, a chunk's declared length before
+// it finds the file too short.) Nothing when every chunk up to the end
+// chunk is whole, or when it does not start like a PNG stream.
+std::optional<std::string> png_damage(const QByteArray& bytes);
+
+// The same for each picture of the icon in `bytes` that is a PNG stream,
+// with the picture's number. (The decoder refuses other damage itself.)
+std::optional<std::string> icon_damage(const QByteArray& bytes);
+
 }  // namespace tamarind::skin

@@ -245,6 +245,15 @@ TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
         jpeg_bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string bmp_bytes = bitmap(40, 30, 24, 0, 0, std::string(40 * 3 * 30, '\x7f'));
+    // A text chunk before the end chunk that claims almost 2 GiB, and an
+    // icon holding that PNG.
+    const std::string png_claims = png_bytes.substr(0, png_bytes.size() - 12) +
+                                   std::string("\x7e\x00\x00\x26tEXtdate", 12) +
+                                   png_bytes.substr(png_bytes.size() - 12);
+    std::string icon_claims = std::string("\0\0\1\0\1\0", 6) + std::string("\0\0\0\0\1\0\x20\0", 8);
+    put_le(icon_claims, static_cast<std::uint32_t>(png_claims.size()), 4);
+    put_le(icon_claims, 22, 4);
+    icon_claims += png_claims;
     std::string os2 = "BM";  // 27 bytes: the oldest header, then one byte of pixels
     for (std::uint32_t v : {27u, 0u, 26u, 12u}) put_le(os2, v, 4);
     for (std::uint32_t v : {5632u, 11842u, 1u, 24u}) put_le(os2, v, 2);
@@ -270,6 +279,8 @@ TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
         {"header-cut.jpeg", jpeg_bytes.substr(0, 30), "ends before the end"},
         {"truncated.png", png_bytes.substr(0, png_bytes.size() / 2), ""},
         {"header-only.png", png_bytes.substr(0, 33), ""},
+        {"chunk-claims-2gib.png", png_claims, "ends inside its tEXt chunk"},
+        {"png-inside-claims.ico", icon_claims, "picture 1: the file ends inside its tEXt chunk"},
         {"garbage.bmp", "this is not a bitmap at all, just text", ""},
         {"empty.bmp", "", ""},
         // Qt's bitmap reader refuses this header itself; ours speaks for
