@@ -11,6 +11,7 @@
 #include "shell/app_info.h"
 #include "shell/commands.h"
 #include "shell/manual_form.h"
+#include "shell/screenshot_file.h"
 #include "shell/splash_form.h"
 #include "skin/skin_paths.h"
 #include "window/command_table.h"
@@ -106,6 +107,25 @@ void Application::create_main_window(bool behind_dialog) {
                              m_store.read_integer(kHiScore2, 0));
     m_device.clear_held_flags();
     // The random source seeds itself from the clock as the host is made.
+    m_sound.set_muted(m_store.read_boolean(kMuted, false));
+    m_main->set_own_keys({[this] { toggle_mute(); }, [this] { take_screenshot(); }});
+}
+
+void Application::toggle_mute() {
+    const bool muted = !m_sound.muted();
+    m_sound.set_muted(muted);
+    m_store.write_boolean(kMuted, muted);
+    m_main->show_notice(muted ? QStringLiteral("Sound off (F7)") : QStringLiteral("Sound on (F7)"));
+}
+
+void Application::take_screenshot() {
+    const ScreenshotResult result =
+        save_screenshot(m_main->face_picture(), screenshot_folder(), QDateTime::currentDateTime());
+    if (!result.error.isEmpty()) {
+        qWarning("tamarind: screenshot not saved: %s: %s", qPrintable(result.path),
+                 qPrintable(result.error));
+    }
+    m_main->show_notice(screenshot_notice(result));
 }
 
 int Application::run() {

@@ -61,6 +61,8 @@ protected:
 private:
     // `behind_dialog`: the start-up dialog shows first; the window waits.
     void create_main_window(bool behind_dialog);
+    void toggle_mute();
+    void take_screenshot();
     void close_main_window();
 
     const std::filesystem::path m_config_folder;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The per-user settings store: ten values, each kept as text, each written
+// The per-user settings store: eleven values, each kept as text, each written
 // to disk the moment it changes. Several running instances may share it;
 // none of them loses what another has written. Nothing is cached: every
 // read looks at what is stored.
@@ -33,9 +33,10 @@ inline constexpr std::string_view kSoundMode = "SoundMode";
 inline constexpr std::string_view kSplashScreen = "SplashScreen";
 inline constexpr std::string_view kHiScore1 = "HiScore1";
 inline constexpr std::string_view kHiScore2 = "HiScore2";
+inline constexpr std::string_view kMuted = "Muted";
 
 // Every value the program keeps; no other is read or written.
-inline constexpr std::array<SettingDefinition, 10> kSettings{{
+inline constexpr std::array<SettingDefinition, 11> kSettings{{
     {kFullscreenMode, SettingKind::Boolean, 1},
     {kSoundMode, SettingKind::Integer, -1},
     {kSplashScreen, SettingKind::Boolean, 1},
@@ -46,6 +47,7 @@ inline constexpr std::array<SettingDefinition, 10> kSettings{{
     {"Key5", SettingKind::Integer, 40},
     {kHiScore1, SettingKind::Integer, 0},
     {kHiScore2, SettingKind::Integer, 0},
+    {kMuted, SettingKind::Boolean, 0},  // the sound effects muted with F7
 }};
 
 // The text form of an integer value: decimal, '-' when negative.

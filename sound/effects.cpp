@@ -11,8 +11,13 @@ SoundEffects::~SoundEffects() {
     shut_down();
 }
 
+void SoundEffects::set_muted(bool on) {
+    m_muted = on;
+    if (on) m_library.silence();
+}
+
 void SoundEffects::Snd_Play(std::size_t slot) {
-    if (!m_enabled || slot >= kSlotCount) return;
+    if (!m_enabled || m_muted || slot >= kSlotCount) return;
     m_library.play(m_samples[slot]);
 }
 

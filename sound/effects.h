@@ -42,9 +42,15 @@ public:
     void set_enabled(bool on) { m_enabled = on; }
     bool Snd_Enabled() const { return m_enabled; }
 
+    // The player's mute, apart from the switch: muted, no effect plays and
+    // the one sounding is cut off, so the output goes to sleep; the driver
+    // chosen and the samples loaded stay as they are.
+    void set_muted(bool on);
+    bool muted() const { return m_muted; }
+
     const std::array<SampleHandle, kSlotCount>& Snd_Samples() const { return m_samples; }
 
-    // Plays a slot's sample when sound is on, cutting off the effect that
+    // Plays a slot's sample when sound is on and not muted, cutting off the effect that
     // sounds; an empty slot or an index past the last slot does nothing.
     void Snd_Play(std::size_t slot);
 
@@ -65,6 +71,7 @@ private:
 
     std::filesystem::path m_base;
     bool m_enabled = false;
+    bool m_muted = false;
     bool m_loaded = false;
     std::string m_gameover_error;
     std::array<SampleHandle, kSlotCount> m_samples{};

@@ -59,14 +59,17 @@ void SoundLibrary::play(SampleHandle sample) {
     out->play(sample->pcm);
 }
 
+void SoundLibrary::silence() {
+    if (!m_last_played) return;
+    if (Output* out = output()) out->play(nullptr);
+    m_last_played = nullptr;
+}
+
 void SoundLibrary::free(SampleHandle sample) {
     const auto held = std::find_if(m_samples.begin(), m_samples.end(),
                                    [&](const auto& s) { return s.get() == sample; });
     if (!sample || held == m_samples.end()) return;
-    if (m_last_played == sample) {
-        if (Output* out = output()) out->play(nullptr);
-        m_last_played = nullptr;
-    }
+    if (m_last_played == sample) silence();
     m_samples.erase(held);
 }
 

@@ -63,6 +63,10 @@ public:
     // whatever the channel plays. A null or unknown handle does nothing.
     void play(SampleHandle sample);
 
+    // Cuts off whatever the effect channel plays; the output then closes
+    // once it has been quiet for a while.
+    void silence();
+
     // Releases a sample, silencing the channel if it is playing it.
     void free(SampleHandle sample);
 

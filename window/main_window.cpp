@@ -16,6 +16,7 @@
 #include "window/context_menu.h"
 #include "window/device_clock.h"
 #include "window/face_shape.h"
+#include "window/notice.h"
 #include "window/pointer_routing.h"
 
 namespace tamarind::window {
@@ -185,6 +186,22 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
+QImage MainWindow::face_picture() {
+    QImage picture = grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (windowed() && m_face.see_through) {
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setClipRegion(QRegion(picture.rect()) - m_shape);
+        painter.fillRect(picture.rect(), Qt::transparent);
+    }
+    return picture;
+}
+
+void MainWindow::show_notice(const QString& text) {
+    if (!m_notice) m_notice = std::make_unique<Notice>();
+    m_notice->show_over(text, QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
 // --- keyboard ----------------------------------------------------------
 
 void MainWindow::press_button(core::Button button, bool down) {
@@ -211,8 +228,19 @@ void MainWindow::key_event(QKeyEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (take_shortcut(event)) return;
+    if (take_own_key(event) || take_shortcut(event)) return;
     key_event(event);
+}
+
+bool MainWindow::take_own_key(QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier) return false;
+    const std::function<void()>* action = nullptr;
+    if (event->key() == Qt::Key_F7) action = &m_own_keys.mute;
+    if (event->key() == Qt::Key_F8) action = &m_own_keys.screenshot;
+    if (!action) return false;
+    event->accept();
+    if (!event->isAutoRepeat() && *action) (*action)();
+    return true;
 }
 
 // The menu's shortcut keys come before the key bindings and never reach

@@ -4,6 +4,7 @@
 // element stack itself, takes the keyboard and the pointer, and in windowed
 // mode is shaped by the skin's see-through colour.
 
+#include <QImage>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -30,6 +31,14 @@
 namespace tamarind::window {
 
 class DeviceClock;
+class Notice;
+
+// Keys of the window's own that no binding can take: F7 mutes the sound
+// effects, F8 saves a screenshot. The shell supplies what they do.
+struct OwnKeys {
+    std::function<void()> mute;        // F7
+    std::function<void()> screenshot;  // F8
+};
 
 class MainWindow final : public QWidget {
     Q_OBJECT
@@ -83,6 +92,14 @@ public:
         m_menu_popup = std::move(notification);
     }
 
+    void set_own_keys(OwnKeys keys) { m_own_keys = std::move(keys); }
+
+    // What the window shows, as the screen has it: the see-through pixels
+    // of a shaped face are transparent.
+    QImage face_picture();
+    // A line shown over the face for a second.
+    void show_notice(const QString& text);
+
     // Vid_Game_Menu_Open; setting it runs Vid_Display_Game_Menu, which
     // builds or removes the game menu's rows.
     bool game_menu_open() const { return m_game_menu.is_open(); }
@@ -109,6 +126,7 @@ private:
     void release_held();
     void update_cursor(QPoint point);
     bool take_shortcut(QKeyEvent* event);
+    bool take_own_key(QKeyEvent* event);
     void menu_popup();
     void open_context_menu(QPoint global);
     void game_menu_release(QPoint point);
@@ -136,6 +154,8 @@ private:
     QPoint m_drag;                                 // Inp_Drag_X, Inp_Drag_Y
 
     CommandTable* m_commands = nullptr;
+    OwnKeys m_own_keys;
+    std::unique_ptr<Notice> m_notice;  // made when first shown
     std::function<void()> m_menu_popup;
     GameMenu m_game_menu;
     // Drawn on a thread of its own from the window's creation on, and taken

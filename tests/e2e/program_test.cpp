@@ -748,6 +748,95 @@ TEST_F(ProgramOnX, StartsFromAnyFolder) {
     EXPECT_TRUE(m_program->running()) << log();
 }
 
+// F7 mutes and unmutes the effects, each time with a notice over the face,
+// and the store remembers it for the next start.
+TEST_F(ProgramOnX, F7MutesTheEffectsAndTheStoreRemembersIt) {
+    const std::filesystem::path played = m_config.path() / "played.raw";
+    m_extra_env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played.string()};
+    start(kSkipDialog + "FullscreenMode=0\nMuted=1\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    locate_face(window_geometry(window), false);
+    painted_face();
+    const auto loud = [&] {
+        std::ifstream f(played, std::ios::binary);
+        const std::string pcm(std::istreambuf_iterator<char>(f), {});
+        return std::count_if(pcm.begin(), pcm.end(), [](char b) { return b != 0; });
+    };
+    const auto press_f7 = [&] {
+        const int before = visible_windows();
+        ASSERT_EQ(xdotool({"key", "F7"}).status, 0);
+        const auto deadline = Clock::now() + 2s;
+        while (visible_windows() <= before && Clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_GT(visible_windows(), before) << "no notice came up";
+    };
+
+    // Muted from the start: game A's Start effect and its first steps are silent.
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(loud(), 0) << "an effect sounded while muted";
+
+    press_f7();
+    EXPECT_NE(stored_settings().find("Muted=0"), std::string::npos) << stored_settings();
+    const auto deadline = Clock::now() + 10s;
+    while (loud() < 1000 && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
+    EXPECT_GE(loud(), 1000) << "the game's steps stayed silent after F7; output:\n" << log();
+
+    press_f7();
+    EXPECT_NE(stored_settings().find("Muted=1"), std::string::npos) << stored_settings();
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+// F8 writes what the screen shows into Tamarind in the pictures folder,
+// the see-through corners transparent; where it cannot, the program says so.
+TEST_F(ProgramOnX, F8SavesTheFaceAsShownAndReportsAFailure) {
+    const std::filesystem::path pictures = m_config.path() / "pics";
+    m_config.write("user-dirs.dirs", "XDG_PICTURES_DIR=\"" + pictures.string() + "\"\n");
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    locate_face(window_geometry(window), false);
+    const QImage screen = painted_face();
+
+    ASSERT_EQ(xdotool({"key", "F8"}).status, 0);
+    const std::filesystem::path folder = pictures / "Tamarind";
+    std::filesystem::path file;
+    const auto deadline = Clock::now() + 5s;
+    while (file.empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            file = entry.path();
+    }
+    ASSERT_FALSE(file.empty()) << "no screenshot in " << folder << "; output:\n" << log();
+    EXPECT_EQ(file.filename().string().rfind("Tamarind 20", 0), 0u) << file;
+    EXPECT_EQ(file.extension(), ".png");
+    const QImage saved = QImage(QString::fromStdString(file.string()));
+    ASSERT_EQ(saved.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
+    EXPECT_EQ(qAlpha(saved.pixel(0, 0)), 0) << "the see-through corner";
+    // The top of the face, clear of the notice in its middle, as the screen has it.
+    int differing = 0;
+    for (int y = 10; y < 40; ++y) {
+        for (int x = 100; x < m_skin.common.GameWidth - 100; ++x) {
+            differing +=
+                (saved.pixel(x, y) & 0xffffff) != (screen.pixel(m_face + QPoint(x, y)) & 0xffffff);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    std::filesystem::remove_all(folder);
+    m_config.write("pics/Tamarind", "a file where the folder should be");
+    ASSERT_EQ(xdotool({"key", "F8"}).status, 0);
+    const auto reported = Clock::now() + 5s;
+    while (log().find("screenshot not saved") == std::string::npos && Clock::now() < reported)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(log().find("screenshot not saved: " + folder.string()), std::string::npos) << log();
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
 TEST_F(ProgramOnX, AFaceThatDrawsNothingShowsItsOutlineAndItsMenu) {
     // Only [Common] in Config.ini: 85 elements without pictures or size.
     testing::TempDir folder;
@@ -852,6 +941,8 @@ TEST(Program, CommandLineAndNoDisplay) {
         if (c.args == std::vector<std::string>{"--help"}) {
             EXPECT_NE(text.find(folder), std::string::npos) << text;
             EXPECT_NE(text.find("FOLDER/Sound/"), std::string::npos) << text;
+            EXPECT_NE(text.find("F7 mute"), std::string::npos) << text;
+            EXPECT_NE(text.find("F8 screenshot"), std::string::npos) << text;
         }
         std::filesystem::remove(options.out_file);
     }

@@ -84,6 +84,20 @@ TEST_F(EffectsTest, PlayDoesNothingUntilSoundIsOn) {
     EXPECT_EQ(played(), effect[kStart]);
 }
 
+TEST_F(EffectsTest, MutedNothingPlaysAndTheOutputStaysAsleep) {
+    sound.set_enabled(true);
+    ASSERT_TRUE(sound.start_up(OutputType::DirectSound).ok);
+    sound.set_muted(true);
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) sound.Snd_Play(slot);
+    EXPECT_EQ(sound.library().stats().starts, 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the output was opened while muted";
+    EXPECT_TRUE(sound.Snd_Enabled()) << "the driver choice is the start-up dialog's";
+
+    sound.set_muted(false);
+    play_to_end(kPoint);
+    EXPECT_EQ(played(), effect[kPoint]);
+}
+
 TEST_F(EffectsTest, AMissingPointLeavesOnlyThatSlotSilent) {
     std::filesystem::remove(dir.path() / "Sound/Point.wav");
     sound.set_enabled(true);

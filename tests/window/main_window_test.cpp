@@ -241,6 +241,37 @@ TEST_F(MainWindowTest, KeysDriveTheDeviceAndLosingFocusReleasesThem) {
     EXPECT_FALSE(device.state().Inp_Time_Dir_Held);
 }
 
+TEST_F(MainWindowTest, TheFacePictureIsTransparentWhereTheScreenShowsThrough) {
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "windowed");
+        lay_out(fullscreen);
+        const QImage picture = window.face_picture();
+        EXPECT_EQ(picture.size(), window.size());
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), fullscreen ? 255 : 0) << "the rounded corner";
+        const QPoint inside = window.face().image(kBody).rect.center();
+        EXPECT_EQ(qAlpha(picture.pixel(inside)), 255);
+        EXPECT_EQ(picture.pixel(inside), window.grab().toImage().pixel(inside));
+    }
+}
+
+TEST_F(MainWindowTest, F7AndF8AreTheWindowsOwnAndReachNoBinding) {
+    lay_out(false);
+    device.start();
+    int muted = 0, shots = 0;
+    window.set_own_keys({[&] { ++muted; }, [&] { ++shots; }});
+    const auto before = device.state().Gam_Mode;
+    key(QEvent::KeyPress, Qt::Key_F7);
+    key(QEvent::KeyRelease, Qt::Key_F7);
+    key(QEvent::KeyPress, Qt::Key_F8);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&window, &repeat);
+    QKeyEvent shifted(QEvent::KeyPress, Qt::Key_F7, Qt::ShiftModifier);
+    QApplication::sendEvent(&window, &shifted);
+    EXPECT_EQ(muted, 1);
+    EXPECT_EQ(shots, 1) << "a held key takes one screenshot";
+    EXPECT_EQ(device.state().Gam_Mode, before);
+}
+
 TEST_F(MainWindowTest, TheClockRunsTheDeviceInRealTime) {
     lay_out(false);
     device.start();
