@@ -46,6 +46,14 @@ double difference(const QImage& a, const QImage& b, const QRect& rect) {
     return sum / (3.0 * rect.width() * rect.height());
 }
 
+// The bytes of what SDL's disk driver wrote that are not silence; 0 while
+// the file does not exist.
+std::ptrdiff_t sounding_bytes(const std::filesystem::path& played) {
+    std::ifstream f(played, std::ios::binary);
+    const std::string pcm(std::istreambuf_iterator<char>(f), {});
+    return std::count_if(pcm.begin(), pcm.end(), [](char b) { return b != 0; });
+}
+
 // A lit segment is the dark picture on the pale glass, an unlit one a faint
 // ghost of it: its pixels differ plainly from the power-on picture, where
 // every segment is lit.
@@ -737,11 +745,7 @@ TEST_F(ProgramOnX, StartsFromAnyFolder) {
     ASSERT_EQ(xdotool({"key", "1"}).status, 0);
     settle();
     ASSERT_EQ(xdotool({"key", "1"}).status, 0);
-    const auto loud = [&] {
-        std::ifstream f(played, std::ios::binary);
-        const std::string pcm(std::istreambuf_iterator<char>(f), {});
-        return std::count_if(pcm.begin(), pcm.end(), [](char b) { return b != 0; });
-    };
+    const auto loud = [&] { return sounding_bytes(played); };
     const auto deadline = Clock::now() + 5s;
     while (loud() < 1000 && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
     EXPECT_GE(loud(), 1000) << "the Start effect was not played; output:\n" << log();
@@ -758,11 +762,7 @@ TEST_F(ProgramOnX, F7MutesTheEffectsAndTheStoreRemembersIt) {
     ASSERT_FALSE(window.empty());
     locate_face(window_geometry(window), false);
     painted_face();
-    const auto loud = [&] {
-        std::ifstream f(played, std::ios::binary);
-        const std::string pcm(std::istreambuf_iterator<char>(f), {});
-        return std::count_if(pcm.begin(), pcm.end(), [](char b) { return b != 0; });
-    };
+    const auto loud = [&] { return sounding_bytes(played); };
     const auto press_f7 = [&] {
         const int before = visible_windows();
         ASSERT_EQ(xdotool({"key", "F7"}).status, 0);
