@@ -555,26 +555,28 @@ std::optional<QString> write_manual(const QString& run_folder) {
         p.setPen(kSpot);
         p.setFont(font(true, 10));
         p.drawText(QRect(212, 42, 190, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("The menu: right-click the device"));
+                   QStringLiteral("More keys; right-click for the menu"));
         const std::pair<const char*, const char*> menu[] = {{"F1", "About"},
                                                             {"F2", "Readme.txt"},
                                                             {"F3", "Whatsnew.txt"},
                                                             {"F4", "This manual"},
+                                                            {"F7", "Sound off or on"},
+                                                            {"F8", "Screenshot"},
                                                             {"F12", "Fullscreen or window"},
                                                             {"Esc", "Exit"}};
         y = 59;
         for (const auto& [cap, what] : menu) {
-            key_cap(p, QRect(212, y, 30, 17), QString::fromLatin1(cap));
+            key_cap(p, QRect(212, y, 30, 16), QString::fromLatin1(cap));
             p.setPen(kInk);
             p.setFont(font(false, 10));
-            p.drawText(QRect(250, y, 152, 17), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRect(250, y, 152, 16), Qt::AlignLeft | Qt::AlignVCenter,
                        QString::fromLatin1(what));
-            y += 20;
+            y += 18;
         }
-        text(p, QRect(212, y + 2, 190, 40),
+        text(p, QRect(212, y + 1, 190, 26),
              QStringLiteral("The menu also opens the configuration file and the key settings, "
                             "and resets the high scores."),
-             9);
+             8);
         p.fillRect(QRect(14, 226, 387, 1), kSpotTint);
         text(
             p, QRect(14, 231, 387, 14),
