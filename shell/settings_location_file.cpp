@@ -17,6 +17,7 @@
 #include <system_error>
 #include <thread>
 
+#include "files/regular_file.h"
 #include "shell/settings_location.h"
 
 namespace tamarind::shell {
@@ -33,26 +34,7 @@ StoreProblem errno_problem(const std::string& path, int error) {
     return problem(path, std::generic_category().message(error));
 }
 
-// A file descriptor that closes itself.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, reporting whether the close went well.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
+using files::FileDescriptor;
 
 struct FileContents {
     bool exists = false;
@@ -61,55 +43,25 @@ struct FileContents {
     std::optional<StoreProblem> problem;
 };
 
-// A regular file's contents, bounded. Anything else at the path (a FIFO,
-// a device, a folder) is never opened: opening a FIFO waits for a writer.
+// A regular file's contents, bounded; nothing but a problem for anything
+// else at the path (a FIFO, a device, a folder). A file over the limit
+// exists but is not read.
 FileContents read_file(const std::string& path) {
     FileContents file;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) file.problem = errno_problem(path, errno);
-        return file;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        file.problem = problem(path, "not a regular file");
-        return file;
-    }
-    file.exists = true;
-    file.mode = st.st_mode;
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileSize) return file;
-    // O_NONBLOCK: should a FIFO have taken the file's place since the look
-    // above, opening it does not wait.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        file.problem = errno_problem(path, errno);
-        return file;
-    }
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        file.problem = problem(path, "not a regular file");
-        return file;
-    }
-    // Room for the size seen and one byte more, to notice a file that grew.
-    std::string text(std::min(static_cast<std::size_t>(st.st_size), kMaxSettingsFileSize) + 1,
-                     '\0');
-    std::size_t got = 0;
-    for (;;) {
-        if (got == text.size()) {
-            if (text.size() > kMaxSettingsFileSize) break;
-            text.resize(std::min(text.size() * 2, kMaxSettingsFileSize + 1));
-        }
-        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            file.problem = errno_problem(path, errno);
-            return file;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    // A file that grew past the limit while being read counts as too large.
-    if (got <= kMaxSettingsFileSize) {
-        text.resize(got);
-        file.text = std::move(text);
+    const files::ReadOutcome outcome =
+        files::read_regular_file(path, kMaxSettingsFileSize, file.text);
+    switch (outcome.status) {
+        case files::ReadStatus::Failed:
+            if (outcome.error != ENOENT) file.problem = errno_problem(path, outcome.error);
+            break;
+        case files::ReadStatus::NotRegular:
+            file.problem = problem(path, "not a regular file");
+            break;
+        case files::ReadStatus::TooLarge:
+        case files::ReadStatus::Read:
+            file.exists = true;
+            file.mode = static_cast<mode_t>(outcome.mode);
+            break;
     }
     return file;
 }
@@ -167,7 +119,7 @@ public:
     std::optional<StoreProblem> failure;
 
 private:
-    Fd m_fd;
+    FileDescriptor m_fd;
 };
 
 // "<name>.tmp-XXXXXX": the temporary names of whole-file replacements. The
@@ -213,7 +165,7 @@ std::optional<StoreProblem> replace(const std::string& target, const FileContent
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno_problem(target, errno);
     }
-    Fd file(fd);
+    FileDescriptor file(fd);
     if (old.exists) ::fchmod(file.get(), old.mode & 07777);
     const bool written = write_all(file.get(), text) && ::fsync(file.get()) == 0;
     const int write_error = errno;
@@ -227,7 +179,7 @@ std::optional<StoreProblem> replace(const std::string& target, const FileContent
         return errno_problem(target, error);
     }
     // The rename itself reaches the disk with the folder's entry.
-    const Fd folder(
+    const FileDescriptor folder(
         ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
     return std::nullopt;

@@ -1,39 +1,16 @@
 #include "skin/picture_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <string_view>
-#include <system_error>
 
+#include "files/regular_file.h"
 #include "skin/picture.h"
 
 namespace tamarind::skin {
 
 namespace {
-
-std::string os_error(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Little-endian fields of a byte array the caller has checked is long enough.
 class Fields {
@@ -87,29 +64,14 @@ std::string bytes_text(qint64 n) {
 }  // namespace
 
 Result<QByteArray> read_picture_file(const std::filesystem::path& file, qint64 max_bytes) {
-    // Non-blocking, so that a pipe swapped in after the caller's check
-    // cannot hold the program; only a regular file is read.
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return Error{os_error(errno)};
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) return Error{os_error(errno)};
-    if (!S_ISREG(status.st_mode)) return Error{"not a regular file"};
-    if (status.st_size > max_bytes) {
-        return Error{"the file is " + bytes_text(status.st_size) +
+    QByteArray bytes;
+    const files::ReadOutcome outcome =
+        files::read_regular_file(file, static_cast<std::uintmax_t>(max_bytes), bytes);
+    if (outcome.status == files::ReadStatus::TooLarge) {
+        return Error{"the file is " + bytes_text(static_cast<qint64>(outcome.size)) +
                      ", more than this program reads (" + bytes_text(max_bytes) + ")"};
     }
-
-    QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Error{os_error(errno)};
-        if (n == 0) break;  // the file shrank while being read: take what is there
-        done += n;
-    }
-    bytes.truncate(done);
+    if (!outcome.read()) return Error{outcome.reason(static_cast<std::uintmax_t>(max_bytes))};
     return bytes;
 }
 

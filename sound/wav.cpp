@@ -1,16 +1,12 @@
 #include "sound/wav.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "files/regular_file.h"
 #include "sound/sdl_api.h"
 
 namespace tamarind::sound {
@@ -34,51 +30,19 @@ std::uint32_t u32(const unsigned char* p) {
     return static_cast<std::uint32_t>(u16(p)) | (static_cast<std::uint32_t>(u16(p + 2)) << 16);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// The whole file, if it is a regular file of at most `limit` bytes. Opening
-// does not wait: a pipe with no writer would otherwise block for ever.
-std::optional<Bytes> read_regular_file(const std::filesystem::path& file, std::uintmax_t limit,
-                                       std::string& error) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+// The whole file, if it is a regular file of at most `limit` bytes.
+std::optional<Bytes> read_wav_file(const std::filesystem::path& file, std::uintmax_t limit,
+                                   std::string& error) {
+    Bytes bytes;
+    const files::ReadOutcome outcome = files::read_regular_file(file, limit, bytes);
+    if (outcome.status == files::ReadStatus::TooLarge) {
         error = "larger than " + std::to_string(limit >> 20) + " MiB";
         return std::nullopt;
     }
-    Bytes bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;  // shrank while being read
-        got += static_cast<std::size_t>(n);
+    if (!outcome.read()) {
+        error = outcome.reason(limit);
+        return std::nullopt;
     }
-    bytes.resize(got);
     return bytes;
 }
 
@@ -254,7 +218,7 @@ DecodedWav decode_wav(const std::filesystem::path& file, PcmFormat target) {
         return result;
     };
     std::string why;
-    const std::optional<Bytes> bytes = read_regular_file(file, kMaxWavFileBytes, why);
+    const std::optional<Bytes> bytes = read_wav_file(file, kMaxWavFileBytes, why);
     if (!bytes) return fail(why);
     const std::optional<WavLayout> layout = parse_layout(*bytes, why);
     if (!layout) return fail(why);
