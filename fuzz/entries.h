@@ -30,7 +30,7 @@ void picture_ico(Input input);
 void wav(Input input);
 
 // The settings file through the store's text editing (a write changes the
-// values written and no other), through the store itself (all ten values
+// values written and no other), through the store itself (all its values
 // read, one written and read back), and the input as one stored text
 // through the store's integer parsing.
 void settings_store(Input input);
