@@ -193,18 +193,14 @@ std::optional<std::string> png_damage(const QByteArray& bytes) {
 
 std::optional<std::string> icon_damage(const QByteArray& bytes) {
     const qsizetype size = bytes.size();
-    const auto le = [&](qsizetype i, int n) {
-        qint64 v = 0;
-        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[i + k]);
-        return v;
-    };
-    if (size < 6 || le(0, 2) != 0 || le(2, 2) != 1) return std::nullopt;
+    const Fields f(bytes);
+    if (size < 6 || f.u16(0) != 0 || f.u16(2) != 1) return std::nullopt;
     // The directory: one 16-byte entry a picture, with its size and offset.
-    const qint64 count = le(4, 2);
+    const qint64 count = f.u16(4);
     for (qint64 n = 0; n < count && 6 + 16 * (n + 1) <= size; ++n) {
         const qsizetype entry = 6 + 16 * n;
-        const qint64 length = le(entry + 8, 4);
-        const qint64 offset = le(entry + 12, 4);
+        const qint64 length = f.u32(entry + 8);
+        const qint64 offset = f.u32(entry + 12);
         if (offset >= size) continue;
         const QByteArray picture = bytes.mid(offset, std::min(length, size - offset));
         if (auto why = png_damage(picture)) return "picture " + std::to_string(n + 1) + ": " + *why;
