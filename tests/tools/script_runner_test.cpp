@@ -236,6 +236,14 @@ TEST(DeviceScript, SecondPlayIsAnErrorNamingBothLines) {
     EXPECT_EQ(r.err, "line 4: play again (the play action runs once; it ran on line 1)\n");
 }
 
+TEST(DeviceScript, PlayDuringAGameStartedBeforeItIsAnError) {
+    // Otherwise the game ran on under the all-segments picture, a step
+    // every few milliseconds.
+    const ScriptRun r = run("press TIME\npress GAME_A\nwait 3450\nplay\nwait 60000\n");
+    EXPECT_EQ(r.status, kExitScriptError);
+    EXPECT_EQ(r.err, "line 4: play during a game (the play action comes before any game)\n");
+}
+
 TEST(DeviceScript, FaultyLinesStopTheScript) {
     struct Case {
         std::string_view line;

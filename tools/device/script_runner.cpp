@@ -283,6 +283,12 @@ ScriptRunner::Error ScriptRunner::cmd_play(Args, std::ostream&) {
         return "play again (the play action runs once; it ran on line " +
                std::to_string(*m_play_line) + ")";
     }
+    // The program's play action comes before any game; buttons pressed
+    // before it can start one, which the all-segments picture would then
+    // hide while its timers ran on.
+    const int mode = m_device.state().Gam_Mode;
+    if (mode == core::Mode_Game_A || mode == core::Mode_Game_B)
+        return std::string("play during a game (the play action comes before any game)");
     m_play_line = m_line;
     m_host.set_sound_enabled(true);
     m_device.start();
