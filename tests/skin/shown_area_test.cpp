@@ -14,6 +14,7 @@
 #include "skin/gfx_init.h"
 #include "skin/picture.h"
 #include "skin/picture_batch.h"
+#include "tests/common/picture_difference.h"
 #include "tests/common/temp_dir.h"
 
 namespace tamarind::skin {
@@ -61,20 +62,7 @@ QImage drawn(const QImage& picture, QSize client, bool stretch) {
     return out;
 }
 
-// The mean difference of the colour channels, 0..255.
-double mean_difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
+using tamarind::testing::mean_difference;
 
 class ShownPart : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/common/picture_difference.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -19,25 +20,14 @@ namespace {
 constexpr char kIcon[] = "/apps/org.tamarind.Tamarind";
 
 // Mean difference per channel, each picture first laid on white.
-double difference(QImage a, QImage b) {
+double difference(const QImage& a, const QImage& b) {
     const auto on_white = [](const QImage& image) {
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
         QPainter(&flat).drawImage(0, 0, image);
         return flat;
     };
-    a = on_white(a);
-    b = on_white(b);
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
+    return tamarind::testing::mean_difference(on_white(a), on_white(b));
 }
 
 TEST(Icongen, DrawsEverySizeAndAScalableIconOfTheSamePicture) {
