@@ -100,7 +100,9 @@ Layout lay_out(std::string_view file) {
         std::string_view part = file.substr(begin, end - begin);
         part = part.substr(part.find('=') + 1);
         while (carries_on(part) && next < file.size()) {
-            entry.value.append(part.substr(0, part.size() - 1));
+            // The '\' stays, with a '\n' for the line end it took along.
+            entry.value.append(part);
+            entry.value += '\n';
             const std::size_t from = next;
             const auto [from_end, from_next] = line_at(file, from);
             end = from_end;
@@ -149,6 +151,9 @@ std::size_t unescape(const std::string& value, std::size_t i, std::string& out) 
             return i;
         case 'v':
             out += '\v';
+            return i;
+        case '\n':
+            // A line joined to the next: nothing, but the blanks before it stay.
             return i;
         case 'x': {
             // Any number of digits; only the last two count.

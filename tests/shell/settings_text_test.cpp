@@ -43,6 +43,8 @@ const char* const kFiles[] = {
     "[General]\nKey2=3\\\n",
     "[General]\nKey2=3\\",
     "[General]\nKey2=3\\\r",
+    "[General]\nKey2=3\t\\",
+    "[General]\nKey2=3\t\\\n\t\n",
     "[General]\nKey2=3\\\\",
     "[General]\nKey2=3\\\\\nKey1=7\n",
     "[General]\nKey2=3\\\\\\\nKey1=7\n",
