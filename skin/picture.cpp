@@ -117,7 +117,9 @@ Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder,
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, decoder.format);
-    reader.setDecideFormatFromContent(false);
+    // The format is the one the name says: no other plugin is asked (each
+    // would be loaded to answer).
+    reader.setAutoDetectImageFormat(false);
 
     const auto refusal = [&](QSize size) -> std::optional<Error> {
         if (!within_limits(size)) {
