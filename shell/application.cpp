@@ -16,6 +16,7 @@
 #include "skin/skin_paths.h"
 #include "window/command_table.h"
 #include "window/device_clock.h"
+#include "window/zoom.h"
 
 namespace tamarind::shell {
 
@@ -87,6 +88,7 @@ void Application::create_main_window(bool behind_dialog) {
     m_main->installEventFilter(this);
 
     m_main->set_fullscreen(m_store.read_boolean(kFullscreenMode, true));
+    m_main->set_zoom(window::zoom_choice_from_stored(m_store.read_integer(kZoom, 1)));
     const skin::LayoutOutcome layout = m_main->lay_out(m_config_file);
     m_main->hold_backdrop_until_shown(false);
     switch (layout.status) {
@@ -108,7 +110,19 @@ void Application::create_main_window(bool behind_dialog) {
     m_device.clear_held_flags();
     // The random source seeds itself from the clock as the host is made.
     m_sound.set_muted(m_store.read_boolean(kMuted, false));
-    m_main->set_own_keys({[this] { toggle_mute(); }, [this] { take_screenshot(); }});
+    m_main->set_own_keys({[this](int direction) { step_zoom(direction); },
+                          [this] { toggle_mute(); }, [this] { take_screenshot(); }});
+}
+
+void Application::step_zoom(int direction) {
+    const int choice = m_main->zoom_step(direction);
+    if (choice != m_main->zoom()) {
+        m_store.write_integer(kZoom, choice);
+        m_main->set_zoom(choice);
+        // Fullscreen places the face on the screen anew.
+        if (m_main->fullscreen()) m_commands->lay_out_again();
+    }
+    m_main->show_notice(window::zoom_notice(choice, m_main->scale()));
 }
 
 void Application::toggle_mute() {

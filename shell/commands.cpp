@@ -93,7 +93,10 @@ void Commands::pm_10_fullscreenClick() {
     m_table.set_checked(Command::Fullscreen, fullscreen);
     m_window.set_game_menu_open(false);
     m_store.write_boolean(kFullscreenMode, fullscreen);
+    lay_out_again();
+}
 
+void Commands::lay_out_again() {
     // Out of view while the skin reloads, but still shown: hiding and
     // showing the window again would leave it inactive in Qt's eyes, with
     // no button hints until the focus went elsewhere and back. A window

@@ -61,6 +61,11 @@ public:
     void pm_10_fullscreenClick();
     void pm_11_splashscreenClick();
 
+    // Lays the window out again for its display mode and zoom, out of view
+    // while the skin reloads, and brings it back centred; reports what the
+    // layout reports.
+    void lay_out_again();
+
 private:
     void bring_back();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The per-user settings store: eleven values, each kept as text, each written
+// The per-user settings store: twelve values, each kept as text, each written
 // to disk the moment it changes. Several running instances may share it;
 // none of them loses what another has written. Nothing is cached: every
 // read looks at what is stored.
@@ -34,9 +34,10 @@ inline constexpr std::string_view kSplashScreen = "SplashScreen";
 inline constexpr std::string_view kHiScore1 = "HiScore1";
 inline constexpr std::string_view kHiScore2 = "HiScore2";
 inline constexpr std::string_view kMuted = "Muted";
+inline constexpr std::string_view kZoom = "Zoom";
 
 // Every value the program keeps; no other is read or written.
-inline constexpr std::array<SettingDefinition, 11> kSettings{{
+inline constexpr std::array<SettingDefinition, 12> kSettings{{
     {kFullscreenMode, SettingKind::Boolean, 1},
     {kSoundMode, SettingKind::Integer, -1},
     {kSplashScreen, SettingKind::Boolean, 1},
@@ -48,6 +49,7 @@ inline constexpr std::array<SettingDefinition, 11> kSettings{{
     {kHiScore1, SettingKind::Integer, 0},
     {kHiScore2, SettingKind::Integer, 0},
     {kMuted, SettingKind::Boolean, 0},  // the sound effects muted with F7
+    {kZoom, SettingKind::Integer, 1},   // 1..4 times, 0 "fit" (F5, F6); anything else 1
 }};
 
 // The text form of an integer value: decimal, '-' when negative.

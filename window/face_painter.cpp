@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 #include "skin/skin_elements.h"
 
 namespace tamarind::window {
@@ -15,15 +17,30 @@ const QImage* image_of(const skin::Element& e) {
     return e.picture ? &e.picture->image : nullptr;
 }
 
+// The LCD's own elements, the panel's segments and digits on, stay sharp
+// at a whole zoom; the body, the glass and the buttons are smoothed.
+constexpr int kFirstLcdElement = skin_number_of(core::Segment::im_panel_game_a);
+
 void paint_element(QPainter& painter, const QRect& area, const skin::Element& e,
-                   const QImage* image) {
+                   const QImage* image, bool smooth) {
     if (!image) return;
     const QRect clip = e.rect & area;
     if (clip.isEmpty()) return;
     // At its own size from the element's corner, cut to the element.
-    const QRect source = clip.translated(-e.rect.topLeft()) & image->rect();
+    // Smoothing reads a pixel around each one it draws: the source takes
+    // those too, and the painter's clip keeps them out of the area.
+    QRect source = clip.translated(-e.rect.topLeft());
+    if (smooth) source.adjust(-1, -1, 1, 1);
+    source &= QRect(QPoint(0, 0), e.rect.size()) & image->rect();
     if (source.isEmpty()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.drawImage(e.rect.topLeft() + source.topLeft(), *image, source);
+}
+
+// The factor from face pixels to the device's, the screen's scale included.
+double device_scale(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    return painter.worldTransform().m11() * (device ? device->devicePixelRatio() : 1.0);
 }
 
 }  // namespace
@@ -84,22 +101,31 @@ void FacePainter::prepare(const skin::Face& face) {
 
 void FacePainter::paint(QPainter& painter, const QRect& area, const skin::Face& face,
                         const core::Display& display) const {
+    const double scale = device_scale(painter);
+    const bool scaled = std::abs(scale - 1) > 1e-9;
+    const bool whole = std::abs(scale - std::round(scale)) < 1e-9;
+    painter.save();
+    if (scaled) painter.setClipRect(area, Qt::IntersectClip);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_base.size() == face.client) {
-        painter.drawImage(area.topLeft(), m_base, area);
+        const QRect source = scaled ? area.adjusted(-1, -1, 1, 1) & m_base.rect() : area;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+        painter.drawImage(source.topLeft(), m_base, source);
     } else {
         painter.fillRect(area, face.background);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (face.logo.visible) paint_element(painter, area, face.logo, image_of(face.logo));
+    if (face.logo.visible) paint_element(painter, area, face.logo, image_of(face.logo), scaled);
     for (const skin::StackEntry& entry : skin::kStackOrder) {
         if (!shown(entry.skin_number, face, display)) continue;
         const skin::Element& e = face.image(entry.skin_number);
-        paint_element(painter, area, e, picture_of(entry.skin_number, face, display));
+        const bool smooth = scaled && (!whole || entry.skin_number < kFirstLcdElement);
+        paint_element(painter, area, e, picture_of(entry.skin_number, face, display), smooth);
     }
     for (const skin::Element* e : {&face.menu_background, &face.menu_top}) {
-        if (e->visible) paint_element(painter, area, *e, image_of(*e));
+        if (e->visible) paint_element(painter, area, *e, image_of(*e), scaled);
     }
+    painter.restore();
 }
 
 }  // namespace tamarind::window

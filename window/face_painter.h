@@ -23,7 +23,10 @@ public:
     // the background colour, so that no paint scales or blends it again.
     void prepare(const skin::Face& face);
 
-    // Paints everything that intersects `area` (client coordinates).
+    // Paints everything that intersects `area` (client coordinates at 1x),
+    // through the painter's transform: under a zoom, the LCD's elements
+    // with the nearest pixel when each face pixel becomes a whole number of
+    // the device's, all else smoothed.
     void paint(QPainter& painter, const QRect& area, const skin::Face& face,
                const core::Display& display) const;
 

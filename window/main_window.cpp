@@ -9,9 +9,13 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 #include "input/key_table.h"
 #include "input/qt_key_event.h"
 #include "resources/game_menu_picture.h"
+#include "skin/skin_config.h"
 #include "skin/skin_elements.h"
 #include "window/context_menu.h"
 #include "window/device_clock.h"
@@ -55,7 +59,14 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     if (screen.isEmpty()) {
         if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
     }
-    skin::LayoutRequest request{config_file, screen, m_fullscreen};
+    m_config_file = config_file;
+    m_screen = screen;
+    // Zoomed in fullscreen, the face is laid out on the screen as the zoom
+    // shows it: a screen that many times smaller, the backdrop on it too.
+    m_scale = m_fullscreen && m_zoom != 1 ? zoom_scale(m_zoom, game_size(), screen, true) : 1;
+    const QSize face_screen(static_cast<int>(std::ceil(screen.width() / m_scale - 1e-9)),
+                            static_cast<int>(std::ceil(screen.height() / m_scale - 1e-9)));
+    skin::LayoutRequest request{config_file, face_screen, m_fullscreen};
     request.keep_backdrop = !m_hold_backdrop || isVisible();
     const skin::LayoutOutcome outcome = skin::Gfx_Init_Game(m_face, request);
     m_backdrop_to_decode = outcome.backdrop_to_decode;
@@ -64,7 +75,8 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
         const int position = n - kFirstDigitPosition + 1;
         if (position >= 1 && position <= 4) m_device.display().set_digit_skin_picture(position);
     }
-    setFixedSize(m_face.client);
+    if (windowed()) m_scale = zoom_scale(m_zoom, m_face.client, screen, false);
+    setFixedSize(window_size());
     m_painter.prepare(m_face);
     update_shape();
     update();
@@ -93,6 +105,51 @@ void MainWindow::centre_on_screen() {
     move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }
 
+QSize MainWindow::window_size() const {
+    const QSize size = face_to_window(QRect(QPoint(0, 0), m_face.client), m_scale).size();
+    return m_fullscreen && !m_screen.isEmpty() ? size.boundedTo(m_screen) : size;
+}
+
+// GameWidth x GameHeight: in fullscreen the face is only part of the client.
+QSize MainWindow::game_size() const {
+    if (windowed()) return m_face.client;
+    const skin::Common common = skin::SkinConfig::read(skin::IniFile::load(m_config_file)).common;
+    return {common.GameWidth, common.GameHeight};
+}
+
+void MainWindow::set_zoom(int choice) {
+    m_zoom = choice;
+    if (m_fullscreen) return;
+    m_scale = zoom_scale(m_zoom, m_face.client, m_screen, false);
+    if (size() == window_size()) return;
+    const QPoint centre = geometry().center();
+    setFixedSize(window_size());
+    update_shape();
+    QPoint corner = centre - QPoint(width() / 2, height() / 2);
+    if (const QScreen* on = screen(); on && !m_wayland) {
+        // Grown about its centre, but not off the screen.
+        const QRect g = on->availableGeometry();
+        corner.setX(std::clamp(corner.x(), g.left(), std::max(g.left(), g.right() + 1 - width())));
+        corner.setY(std::clamp(corner.y(), g.top(), std::max(g.top(), g.bottom() + 1 - height())));
+    }
+    move(corner);
+    update();
+}
+
+int MainWindow::zoom_step(int direction) const {
+    return window::zoom_step(m_zoom, direction, game_size(), m_screen, m_fullscreen);
+}
+
+void MainWindow::update_face(const QRegion& dirty) {
+    if (m_scale == 1) {
+        update(dirty);
+        return;
+    }
+    QRegion window;
+    for (const QRect& r : dirty) window += face_to_window(r, m_scale);
+    update(window);
+}
+
 void MainWindow::update_hints() {
     const auto hints = m_keys.button_hints();
     for (std::size_t i = 0; i < hints.size(); ++i) {
@@ -117,9 +174,9 @@ void MainWindow::device_changed() {
     // A mode change touches dozens of segments; one rectangle around them
     // paints faster than a region of dozens.
     if (dirty.rectCount() > 8) {
-        update(dirty.boundingRect());
+        update_face(dirty.boundingRect());
     } else if (!dirty.isEmpty()) {
-        update(dirty);
+        update_face(dirty);
     }
     if (reshape) update_shape();
     m_clock->reschedule();
@@ -151,10 +208,9 @@ void MainWindow::update_shape() {
 
     m_painter.paint(painter, all, m_face, m_device.display());
     painter.end();
-    const QBitmap shape = shape_of(canvas, m_face.see_through_colour);
-    m_shape = QRegion(shape);
+    m_shape = QRegion(shape_of(canvas, m_face.see_through_colour));
     if (!m_shape.isEmpty()) {
-        setMask(shape);
+        setMask(window_shape());
         return;
     }
     // An empty mask would be no mask at all: the whole face in its
@@ -162,18 +218,27 @@ void MainWindow::update_shape() {
     // instead, where the context menu is still a right-click away.
     m_outline_only = true;
     m_shape = outline_of(all, kOutlineWidth);
-    setMask(m_shape);
+    setMask(window_shape());
+}
+
+QRegion MainWindow::window_shape() const {
+    return m_scale == 1 ? m_shape : QTransform::fromScale(m_scale, m_scale).map(m_shape);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    m_painter.paint(painter, event->rect(), m_face, m_device.display());
-    m_game_menu.paint(painter, event->rect());
+    const QRect area = window_to_face(event->rect(), m_scale);
+    if (m_scale != 1) {
+        painter.setClipRect(event->rect());
+        painter.scale(m_scale, m_scale);
+    }
+    m_painter.paint(painter, area, m_face, m_device.display());
+    m_game_menu.paint(painter, area);
     if (m_outline_only) {
         // Dark outside, light inside: seen on any desktop.
         const QRect all(QPoint(0, 0), m_face.client);
         const int half = kOutlineWidth / 2;
-        painter.setClipRegion(QRegion(event->rect()) & m_shape);
+        painter.setClipRegion(QRegion(area) & m_shape);
         painter.fillRect(all, Qt::black);
         painter.fillRect(all.adjusted(half, half, -half, -half), Qt::white);
         painter.setClipping(false);
@@ -181,8 +246,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (m_wayland && windowed() && m_face.see_through) {
         // Wayland cannot shape the window: leave the see-through pixels empty.
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.setClipRegion(QRegion(event->rect()) - m_shape);
-        painter.fillRect(event->rect(), Qt::transparent);
+        painter.setClipRegion(QRegion(area) - m_shape);
+        painter.fillRect(area, Qt::transparent);
     }
 }
 
@@ -191,7 +256,7 @@ QImage MainWindow::face_picture() {
     if (windowed() && m_face.see_through) {
         QPainter painter(&picture);
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.setClipRegion(QRegion(picture.rect()) - m_shape);
+        painter.setClipRegion(QRegion(picture.rect()) - window_shape());
         painter.fillRect(picture.rect(), Qt::transparent);
     }
     return picture;
@@ -233,13 +298,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::take_own_key(QKeyEvent* event) {
-    if (event->modifiers() != Qt::NoModifier) return false;
-    const std::function<void()>* action = nullptr;
-    if (event->key() == Qt::Key_F7) action = &m_own_keys.mute;
-    if (event->key() == Qt::Key_F8) action = &m_own_keys.screenshot;
-    if (!action) return false;
+    const int key = event->key();
+    if (event->modifiers() != Qt::NoModifier || key < Qt::Key_F5 || key > Qt::Key_F8) return false;
     event->accept();
-    if (!event->isAutoRepeat() && *action) (*action)();
+    if (event->isAutoRepeat()) return true;  // one step, one shot for a held key
+    if (key == Qt::Key_F5 || key == Qt::Key_F6) {
+        if (m_own_keys.zoom) m_own_keys.zoom(key == Qt::Key_F5 ? -1 : +1);
+        return true;
+    }
+    const std::function<void()>& action =
+        key == Qt::Key_F7 ? m_own_keys.mute : m_own_keys.screenshot;
+    if (action) action();
     return true;
 }
 
@@ -287,7 +356,7 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = face_point(event->position());
     if (m_game_menu.press(point, game_menu_shown())) return;
     m_captured = element_at(point, m_face, m_device.display());
     const ElementRole role = role_of(m_captured);
@@ -298,7 +367,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
         if (m_wayland) {
             if (QWindow* w = windowHandle()) w->startSystemMove();
         } else {
-            m_drag = point - m_face.image(m_captured).rect.topLeft();
+            m_drag = event->position().toPoint() - element_corner(m_captured);
         }
     }
 }
@@ -314,9 +383,10 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) return;
+    const QPoint point = face_point(event->position());
     if (m_game_menu.holds_pointer()) {
-        game_menu_release(event->position().toPoint());
-        update_cursor(event->position().toPoint());
+        game_menu_release(point);
+        update_cursor(point);
         return;
     }
     m_captured = 0;
@@ -325,11 +395,11 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
         m_pointer_button.reset();
         press_button(b, false);
     }
-    update_cursor(event->position().toPoint());
+    update_cursor(point);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = face_point(event->position());
     game_menu_hover(point);
     if (!(event->buttons() & Qt::LeftButton)) {
         update_cursor(point);
@@ -337,7 +407,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     }
     if (role_of(m_captured).role != PointerRole::Drag || !windowed() || m_wayland) return;
     // The grabbed point of the element comes back under the pointer.
-    const QPoint grabbed = point - m_face.image(m_captured).rect.topLeft();
+    const QPoint grabbed = event->position().toPoint() - element_corner(m_captured);
     move(x() + grabbed.x() - m_drag.x(), y() + grabbed.y() - m_drag.y());
 }
 
@@ -374,7 +444,7 @@ void MainWindow::set_game_menu_open(bool open) {
     m_game_menu.set_open_flag(open);
     m_game_menu.display(m_commands);
     m_face.menu_background.rect.setSize(m_game_menu.background_size());
-    update(QRect(QPoint(0, 0), GameMenu::kOpenSize));
+    update_face(QRect(QPoint(0, 0), GameMenu::kOpenSize));
 }
 
 // A row's command runs only when the release is inside the row; the panel
@@ -395,19 +465,20 @@ void MainWindow::game_menu_release(QPoint point) {
 }
 
 void MainWindow::game_menu_hover(QPoint point) {
-    if (m_game_menu.hover(point)) update(QRect(QPoint(0, 0), GameMenu::kOpenSize));
+    if (m_game_menu.hover(point)) update_face(QRect(QPoint(0, 0), GameMenu::kOpenSize));
 }
 
 bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
-            const int n = element_at(help->pos(), m_face, m_device.display());
+            const int n = element_at(face_point(help->pos()), m_face, m_device.display());
             const QString& hint = hint_of(n);
             if (hint.isEmpty()) {
                 QToolTip::hideText();
             } else {
-                QToolTip::showText(help->globalPos(), hint, this, m_face.image(n).rect);
+                QToolTip::showText(help->globalPos(), hint, this,
+                                   face_to_window(m_face.image(n).rect, m_scale));
             }
             return true;
         }

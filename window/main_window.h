@@ -27,15 +27,18 @@
 #include "window/command_table.h"
 #include "window/face_painter.h"
 #include "window/game_menu.h"
+#include "window/zoom.h"
 
 namespace tamarind::window {
 
 class DeviceClock;
 class Notice;
 
-// Keys of the window's own that no binding can take: F7 mutes the sound
-// effects, F8 saves a screenshot. The shell supplies what they do.
+// Keys of the window's own that no binding can take: F5 and F6 zoom out
+// and in, F7 mutes the sound effects, F8 saves a screenshot. The shell
+// supplies what they do; the zoom keys get -1 or +1.
 struct OwnKeys {
+    std::function<void(int)> zoom;     // F5, F6
     std::function<void()> mute;        // F7
     std::function<void()> screenshot;  // F8
 };
@@ -66,6 +69,17 @@ public:
     // Centres the window on the primary screen (in fullscreen: (0, 0)).
     void centre_on_screen();
 
+    // The zoom chosen, 1..4 or kZoomFit (window/zoom.h). The window takes a
+    // new one at once and keeps its centre; fullscreen takes it with the
+    // next layout, which places the face on the screen anew.
+    int zoom() const { return m_zoom; }
+    void set_zoom(int choice);
+    // The choice one step smaller (-1) or larger (+1) on the screen of the
+    // last layout.
+    int zoom_step(int direction) const;
+    // What the zoom comes to: window pixels per face pixel.
+    double scale() const { return m_scale; }
+
     // Rebuilds the button hints from the key bindings.
     void update_hints();
 
@@ -75,7 +89,8 @@ public:
 
     const skin::Face& face() const { return m_face; }
     DeviceClock& clock() { return *m_clock; }
-    // The windowed shape (the whole client area in fullscreen), recomputed
+    // The windowed shape on the face at 1x (the whole client area in
+    // fullscreen); the window's mask is this at the zoom. Recomputed
     // by each layout and when a segment that sticks out of the face changes;
     // the face's outline when it draws nothing at all.
     const QRegion& shape() const { return m_shape; }
@@ -134,12 +149,25 @@ private:
     void take_game_menu_picture();
     bool game_menu_shown() const { return m_face.menu_background.visible; }
     bool windowed() const { return !m_fullscreen; }
+    QSize window_size() const;
+    void apply_size();
+    void update_face(const QRegion& dirty);
+    QRegion window_shape() const;
+    QSize game_size() const;
+    QPoint element_corner(int n) const {
+        return face_to_window(m_face.image(n).rect, m_scale).topLeft();
+    }
+    QPoint face_point(QPointF window) const { return window_to_face(window, m_scale); }
 
     core::Device& m_device;
     const input::KeyBindings& m_keys;
     skin::Face m_face;
     FacePainter m_painter;
     bool m_fullscreen = false;
+    int m_zoom = 1;
+    double m_scale = 1;
+    QSize m_screen;  // of the last layout
+    std::filesystem::path m_config_file;
     const bool m_wayland;  // no shaped or self-placed windows there
     std::unique_ptr<DeviceClock> m_clock;
 
@@ -151,7 +179,7 @@ private:
     int m_captured = 0;                            // element holding the pointer
     std::optional<core::Button> m_pointer_button;  // pressed with the pointer
     std::array<bool, 5> m_key_held{};              // pressed with a key, by Button
-    QPoint m_drag;                                 // Inp_Drag_X, Inp_Drag_Y
+    QPoint m_drag;  // Inp_Drag_X, Inp_Drag_Y, in window pixels
 
     CommandTable* m_commands = nullptr;
     OwnKeys m_own_keys;

@@ -254,12 +254,15 @@ TEST_F(MainWindowTest, TheFacePictureIsTransparentWhereTheScreenShowsThrough) {
     }
 }
 
-TEST_F(MainWindowTest, F7AndF8AreTheWindowsOwnAndReachNoBinding) {
+TEST_F(MainWindowTest, F5ToF8AreTheWindowsOwnAndReachNoBinding) {
     lay_out(false);
     device.start();
-    int muted = 0, shots = 0;
-    window.set_own_keys({[&] { ++muted; }, [&] { ++shots; }});
+    int muted = 0, shots = 0, zoom = 0;
+    window.set_own_keys({[&](int step) { zoom = zoom * 10 + step + 2; }, [&] { ++muted; },
+                         [&] { ++shots; }});
     const auto before = device.state().Gam_Mode;
+    key(QEvent::KeyPress, Qt::Key_F6);
+    key(QEvent::KeyPress, Qt::Key_F5);
     key(QEvent::KeyPress, Qt::Key_F7);
     key(QEvent::KeyRelease, Qt::Key_F7);
     key(QEvent::KeyPress, Qt::Key_F8);
@@ -269,6 +272,7 @@ TEST_F(MainWindowTest, F7AndF8AreTheWindowsOwnAndReachNoBinding) {
     QApplication::sendEvent(&window, &shifted);
     EXPECT_EQ(muted, 1);
     EXPECT_EQ(shots, 1) << "a held key takes one screenshot";
+    EXPECT_EQ(zoom, 31) << "F6 one step larger, F5 one smaller";
     EXPECT_EQ(device.state().Gam_Mode, before);
 }
 
