@@ -122,10 +122,10 @@ void MainWindow::set_zoom(int choice) {
     if (m_fullscreen) return;
     m_scale = zoom_scale(m_zoom, m_face.client, m_screen, false);
     if (size() == window_size()) return;
-    const QPoint centre = geometry().center();
+    const QSize before = size();
     setFixedSize(window_size());
     update_shape();
-    QPoint corner = centre - QPoint(width() / 2, height() / 2);
+    QPoint corner = pos() + QPoint(before.width() - width(), before.height() - height()) / 2;
     if (const QScreen* on = screen(); on && !m_wayland) {
         // Grown about its centre, but not off the screen.
         const QRect g = on->availableGeometry();

@@ -214,6 +214,130 @@ TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindowByThePointer) {
     EXPECT_TRUE(device.state().Inp_Game_A_Held);
 }
 
+// At 2x every face pixel is a 2 x 2 block of the window: the mask, the
+// buttons and the drag follow; a zoom that would not fit the screen gives
+// the largest that does.
+TEST_F(MainWindowTest, TheZoomedWindowKeepsShapePointerAndDragOnTheFace) {
+    lay_out(false);
+    window.move(300, 200);
+    window.set_zoom(2);
+    EXPECT_EQ(window.size(), QSize(1128, 744));
+    const QRegion mask = window.mask();
+    int mismatches = 0;
+    for (int y = 0; y < 372; y += 3) {
+        for (int x = 0; x < 564; x += 3) {
+            const bool in = window.shape().contains(QPoint(x, y));
+            mismatches += mask.contains(QPoint(2 * x, 2 * y)) != in;
+            mismatches += mask.contains(QPoint(2 * x + 1, 2 * y + 1)) != in;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));
+
+    const QRect game_a = window.face().image(kGameATop).rect;
+    const QPoint zoomed = game_a.bottomRight() * 2 + QPoint(1, 1);
+    mouse(QEvent::MouseButtonPress, zoomed, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(device.state().Inp_Game_A_Held);
+    mouse(QEvent::MouseButtonRelease, zoomed, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(device.state().Inp_Game_A_Held);
+    mouse(QEvent::MouseButtonPress, zoomed + QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(device.state().Inp_Game_A_Held) << "just outside the button";
+    mouse(QEvent::MouseButtonRelease, zoomed + QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
+
+    window.move(300, 200);
+    const QPoint body(20, window.face().image(kBody).rect.center().y() * 2);
+    mouse(QEvent::MouseButtonPress, body, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, body + QPoint(31, 5), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, body + QPoint(31, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), QPoint(331, 205)) << "the window goes with the pointer";
+
+    window.set_zoom(4);  // 2256 x 1488 would not fit 1920 x 1080
+    EXPECT_EQ(window.scale(), 2);
+    window.set_zoom(1);
+    EXPECT_EQ(window.size(), QSize(564, 372));
+    EXPECT_EQ(window.mask(), QRegion(window.shape()));
+}
+
+// The LCD's pixels become whole blocks of one colour; the body is smoothed;
+// a repaint of one segment draws what a repaint of the whole face draws.
+TEST_F(MainWindowTest, TheZoomKeepsTheSegmentsSharpAndSmoothsTheBody) {
+    lay_out(false);
+    device.start();
+    window.device_changed();
+    window.set_zoom(2);
+    const QImage face = window.grab().toImage();
+    const auto blocks_split = [&](const QRect& r, const QImage* opaque_in) {
+        int split = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QPoint in_picture = QPoint(x, y) - r.topLeft();
+                if (opaque_in && (!opaque_in->rect().contains(in_picture) ||
+                                  qAlpha(opaque_in->pixel(in_picture)) != 255)) {
+                    continue;
+                }
+                const QRgb corner = face.pixel(2 * x, 2 * y);
+                split += face.pixel(2 * x + 1, 2 * y) != corner ||
+                         face.pixel(2 * x, 2 * y + 1) != corner ||
+                         face.pixel(2 * x + 1, 2 * y + 1) != corner;
+            }
+        }
+        return split;
+    };
+    for (const int segment : {35, 49, 26}) {  // the bell, a hero, a digit
+        SCOPED_TRACE(segment);
+        const QImage* picture = FacePainter::picture_of(segment, window.face(), device.display());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(blocks_split(window.face().image(segment).rect, picture), 0);
+    }
+    EXPECT_GT(blocks_split(window.face().image(kBody).rect, nullptr), 100);
+
+    // Around the bell, and an odd part of the body.
+    const QRect bell = face_to_window(window.face().image(35).rect, 2);
+    for (const QRect around : {bell.adjusted(-3, -3, 3, 3), QRect(101, 201, 37, 29)}) {
+        SCOPED_TRACE(around.x());
+        QImage part(window.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        window.render(&part, around.topLeft(), QRegion(around));
+        int differing = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                differing += part.pixel(x, y) != face.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// "Fit" in fullscreen: the face as large as the screen allows, centred, the
+// backdrop scaled with it; the pointer and the game menu at that scale.
+TEST_F(MainWindowTest, FullscreenFitCentresTheLargestFaceAndTheMenuScalesWithIt) {
+    window.set_zoom(kZoomFit);
+    lay_out(true, {1920, 1080});
+    const double scale = 1080.0 / 372;
+    EXPECT_DOUBLE_EQ(window.scale(), scale);
+    EXPECT_EQ(window.size(), QSize(1920, 1080));
+    const QRect body = face_to_window(window.face().image(kBody).rect, scale);
+    EXPECT_EQ(body.top(), 0);
+    EXPECT_EQ(body.bottom(), 1079);
+    EXPECT_NEAR(body.left(), 1919 - body.right(), 3) << "centred";
+    const QImage painted = window.grab().toImage();
+    EXPECT_NE(painted.pixelColor(5, 1075), window.face().background) << "the backdrop";
+
+    mouse(QEvent::MouseButtonPress, face_to_window(window.face().image(kGameATop).rect, scale)
+                                        .center(), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(device.state().Inp_Game_A_Held);
+    window.set_commands(nullptr);
+    const QPoint menu_button(80, 70);  // (27, 24) on the face
+    mouse(QEvent::MouseButtonPress, menu_button, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, menu_button, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(window.game_menu_open());
+
+    // Back to 1x on the same screen: the face at its own size, centred.
+    window.set_zoom(1);
+    lay_out(true, {1920, 1080});
+    EXPECT_EQ(window.face().image(kBody).rect.topLeft(), QPoint(678, 354));
+}
+
 TEST_F(MainWindowTest, HintsNameTheBoundKeys) {
     EXPECT_EQ(window.hint_of(kGameATop).toStdString(),
               "click or press '1' to start game A (hold to view highscore)");
