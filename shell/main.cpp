@@ -44,6 +44,7 @@ a skin of your own, started from a copy of the shipped one.
 constexpr std::string_view kKeys = R"(
 Keys (changeable in the settings): 1 GAME A, 2 GAME B, 3 TIME, Left, Right.
 Fixed keys: F1 about, F2 Readme.txt, F3 Whatsnew.txt, F4 manual,
+  F5 smaller, F6 larger: zoom 1x to 4x, in fullscreen also to fit (remembered),
   F7 mute or unmute the sound effects (remembered),
   F8 screenshot of the face into the pictures folder's Tamarind folder,
   F12 fullscreen or window, Esc exit.

@@ -295,6 +295,53 @@ protected:
 
     static void settle() { std::this_thread::sleep_for(250ms); }
 
+    // The window's geometry once it has `size`, or after five seconds.
+    QRect geometry_of_size(const std::string& window, QSize size) const {
+        const auto deadline = Clock::now() + 5s;
+        QRect g = window_geometry(window);
+        while (g.size() != size && Clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            g = window_geometry(window);
+        }
+        return g;
+    }
+
+    // The face in `window` at `scale` times the one of `one` at `one_face`
+    // (a screenshot at 1x): the same shape at every sampled pixel near its
+    // edges, where the empty screen's black shows around it, and GAME A at
+    // its zoomed place takes a press and shows it.
+    void expect_zoomed_face(const QImage& one, QPoint one_face, const QRect& window, int scale) {
+        m_face = window.topLeft();
+        const QImage zoomed = painted_face();
+        const int w = m_skin.common.GameWidth, h = m_skin.common.GameHeight;
+        int samples = 0, mismatches = 0;
+        for (int y = 0; y < h; y += 2) {
+            for (int x = 0; x < w; x += (x < 40 || x >= w - 40) ? 2 : w / 6) {
+                const bool in_one = one.pixel(one_face + QPoint(x, y)) != qRgb(0, 0, 0);
+                for (const QPoint d : {QPoint(0, 0), QPoint(scale - 1, scale - 1)}) {
+                    ++samples;
+                    mismatches +=
+                        (zoomed.pixel(m_face + QPoint(x, y) * scale + d) != qRgb(0, 0, 0)) !=
+                        in_one;
+                }
+            }
+        }
+        EXPECT_LE(mismatches, samples / 200) << "of " << samples << " sampled pixels";
+
+        const QRect button = rect_of("btn_game_a_top").translated(-m_face);
+        const QRect pressed = rect_of("btn_game_a_down").translated(-m_face);
+        const QRect zoomed_pressed(m_face + pressed.topLeft() * scale, pressed.size() * scale);
+        const QPoint at = m_face + button.center() * scale;
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
+        ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
+        settle();
+        const QImage held = shot();
+        ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
+        settle();
+        EXPECT_GT(difference(zoomed, held, zoomed_pressed), kChanged) << "no pressed picture";
+        EXPECT_LT(difference(zoomed, shot(), zoomed_pressed), kSame) << "not raised again";
+    }
+
     void expect_hints_and_keys_across_switches();
 
     static std::unique_ptr<XServer> s_server;
@@ -837,6 +884,83 @@ TEST_F(ProgramOnX, F8SavesTheFaceAsShownAndReportsAFailure) {
     EXPECT_TRUE(m_program->running()) << log();
 }
 
+// F6 doubles the window about its centre, with the face's shape and its
+// buttons at 2x; a restart comes up at 2x, F5 goes back to 1x.
+TEST_F(ProgramOnX, F6ZoomsTheWindowAndARestartKeepsTheZoom) {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect one_window = window_geometry(window);
+    locate_face(one_window, false);
+    const QImage one = painted_face();
+    const QPoint one_face = m_face;
+
+    ASSERT_EQ(xdotool({"key", "F6"}).status, 0);
+    const QRect two_window = geometry_of_size(window, one_window.size() * 2);
+    ASSERT_EQ(two_window.size(), one_window.size() * 2) << log();
+    EXPECT_LE((two_window.center() - one_window.center()).manhattanLength(), 2);
+    EXPECT_NE(stored_settings().find("Zoom=2"), std::string::npos) << stored_settings();
+    std::this_thread::sleep_for(1200ms);  // the notice over the face is gone
+    expect_zoomed_face(one, one_face, two_window, 2);
+
+    const std::string stored = stored_settings();
+    m_program.reset();
+    start(stored.substr(stored.find('\n') + 1));
+    const std::string again = find_window();
+    ASSERT_FALSE(again.empty());
+    const QRect restarted = window_geometry(again);
+    EXPECT_EQ(restarted.size(), one_window.size() * 2);
+    expect_zoomed_face(one, one_face, restarted, 2);
+
+    ASSERT_EQ(xdotool({"key", "F5"}).status, 0);
+    EXPECT_EQ(geometry_of_size(again, one_window.size()).size(), one_window.size());
+    EXPECT_NE(stored_settings().find("Zoom=1"), std::string::npos) << stored_settings();
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+// With Qt's scaling at 2, the face at 1x takes twice the pixels: the same
+// shape and buttons as a zoom of 2 on an unscaled screen.
+TEST_F(ProgramOnX, QtsScalingShowsTheFaceLargerWithItsShapeAndButtons) {
+    start(kSkipDialog + "FullscreenMode=0\n");
+    std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    locate_face(window_geometry(window), false);
+    const QImage one = painted_face();
+    const QPoint one_face = m_face;
+    m_program.reset();
+
+    m_extra_env = {"QT_SCALE_FACTOR=2"};
+    start(kSkipDialog + "FullscreenMode=0\n");
+    window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect scaled = window_geometry(window);
+    EXPECT_EQ(scaled.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight) * 2);
+    expect_zoomed_face(one, one_face, scaled, 2);
+}
+
+// "Fit" in fullscreen: the face as wide as the screen, centred from top to
+// bottom; GAME A takes a press at its place there.
+TEST_F(ProgramOnX, FullscreenFitShowsTheLargestFace) {
+    start(kSkipDialog + "Zoom=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(window_geometry(window), QRect(0, 0, XServer::kWidth, XServer::kHeight));
+    const double scale = double(XServer::kWidth) / m_skin.common.GameWidth;
+    const QPointF face(0, (XServer::kHeight - m_skin.common.GameHeight * scale) / 2);
+    const QRect one = rect_of("btn_game_a_down");  // m_face is (0, 0)
+    const QRect button =
+        QRectF(face + QPointF(one.topLeft()) * scale, QSizeF(one.size()) * scale).toAlignedRect();
+    const QImage before = painted_face();
+    const QPoint at = button.center();
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
+    ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
+    settle();
+    const QImage held = shot();
+    ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
+    EXPECT_GT(difference(before, held, button.adjusted(2, 2, -2, -2)), kChanged);
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
 TEST_F(ProgramOnX, AFaceThatDrawsNothingShowsItsOutlineAndItsMenu) {
     // Only [Common] in Config.ini: 85 elements without pictures or size.
     testing::TempDir folder;
@@ -941,6 +1065,7 @@ TEST(Program, CommandLineAndNoDisplay) {
         if (c.args == std::vector<std::string>{"--help"}) {
             EXPECT_NE(text.find(folder), std::string::npos) << text;
             EXPECT_NE(text.find("FOLDER/Sound/"), std::string::npos) << text;
+            EXPECT_NE(text.find("F5 smaller, F6 larger"), std::string::npos) << text;
             EXPECT_NE(text.find("F7 mute"), std::string::npos) << text;
             EXPECT_NE(text.find("F8 screenshot"), std::string::npos) << text;
         }

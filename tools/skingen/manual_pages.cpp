@@ -560,18 +560,19 @@ std::optional<QString> write_manual(const QString& run_folder) {
                                                             {"F2", "Readme.txt"},
                                                             {"F3", "Whatsnew.txt"},
                                                             {"F4", "This manual"},
+                                                            {"F5/F6", "Zoom out or in"},
                                                             {"F7", "Sound off or on"},
                                                             {"F8", "Screenshot"},
                                                             {"F12", "Fullscreen or window"},
                                                             {"Esc", "Exit"}};
         y = 59;
         for (const auto& [cap, what] : menu) {
-            key_cap(p, QRect(212, y, 30, 16), QString::fromLatin1(cap));
+            key_cap(p, QRect(212, y, 38, 15), QString::fromLatin1(cap));
             p.setPen(kInk);
             p.setFont(font(false, 10));
-            p.drawText(QRect(250, y, 152, 16), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRect(256, y, 146, 15), Qt::AlignLeft | Qt::AlignVCenter,
                        QString::fromLatin1(what));
-            y += 18;
+            y += 16;
         }
         text(p, QRect(212, y + 1, 190, 26),
              QStringLiteral("The menu also opens the configuration file and the key settings, "
