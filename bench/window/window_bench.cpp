@@ -1,5 +1,6 @@
 // Figures for the face widget, on the shipped skin under the offscreen
-// platform: full and partial repaints, the shape, and (with --timing) the
+// platform: full and partial repaints, the shape, (with --zoom) repaints
+// at 2x and 4x against 1x, and (with --timing) the
 // lateness of device timer expiries and the time from a key press to the
 // end of the paint it causes, over a minute of real play.
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,11 +67,13 @@ std::filesystem::path stretched_config() {
 }
 
 struct Face {
-    explicit Face(bool fullscreen, const std::filesystem::path& config = app_dir() / "Config.ini") {
+    explicit Face(bool fullscreen, const std::filesystem::path& config = app_dir() / "Config.ini",
+                  int zoom = 1, QSize screen = {1920, 1080}) {
         std::filesystem::current_path(app_dir());
         keys.set_up(settings);
         window.set_fullscreen(fullscreen);
-        window.lay_out(config, {1920, 1080});
+        window.set_zoom(zoom);
+        window.lay_out(config, screen);
         device.start();  // every segment lit: the most to draw
         window.device_changed();
         window.show();
@@ -173,6 +177,80 @@ void timing(int seconds) {
                 key_to_paint.size(), percentile(key_to_paint, 0.5), percentile(key_to_paint, 0.99));
 }
 
+// Milliseconds per call of `work`, over `calls` calls.
+template <typename Work>
+double ms_per_call(int calls, Work work) {
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < calls; ++i) work();
+    return double(t.nsecsElapsed()) / 1e6 / calls;
+}
+
+// Repaints at each zoom against 1x, interleaved round by round so that the
+// machine's ups and downs fall on every column alike; medians of the rounds.
+void zoom_figures(int rounds) {
+    const QSize large_screen(3840, 2160);  // room for the window at 4x
+    const auto config = app_dir() / "Config.ini";
+    std::vector<std::unique_ptr<Face>> windowed;
+    for (const int zoom : {1, 2, 4}) {
+        windowed.push_back(std::make_unique<Face>(false, config, zoom, large_screen));
+    }
+    const auto stretched = stretched_config();
+    std::vector<std::unique_ptr<Face>> fullscreen;
+    for (const int zoom : {1, window::kZoomFit}) {
+        fullscreen.push_back(std::make_unique<Face>(true, stretched, zoom));
+    }
+    const auto one_segment = [](Face& face) {
+        static bool on = false;
+        return [&face] {
+            face.device.display().show(core::Segment::im_hero_05, on = !on);
+            face.window.device_changed();
+            QCoreApplication::processEvents();
+        };
+    };
+    struct Row {
+        const char* what;
+        std::vector<Face*> faces;
+        bool whole;
+        std::vector<std::vector<double>> ms;
+    };
+    std::vector<Row> rows = {
+        {"full repaint, windowed", {windowed[0].get(), windowed[1].get(), windowed[2].get()}, true,
+         {}},
+        {"one segment changed", {windowed[0].get(), windowed[1].get(), windowed[2].get()}, false,
+         {}},
+        {"full repaint, fullscreen 1920x1080 stretched, 1x | fit",
+         {fullscreen[0].get(), fullscreen[1].get()}, true, {}},
+    };
+    for (Row& row : rows) row.ms.resize(row.faces.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (Row& row : rows) {
+            for (std::size_t i = 0; i < row.faces.size(); ++i) {
+                Face& face = *row.faces[i];
+                row.ms[i].push_back(row.whole ? ms_per_call(20, [&] { face.window.repaint(); })
+                                              : ms_per_call(200, one_segment(face)));
+            }
+        }
+    }
+    std::printf("%-56s %10s %10s %10s   ratios to 1x\n", "ms per repaint, median of rounds", "1x",
+                "2x | fit", "4x");
+    for (const Row& row : rows) {
+        std::vector<double> median;
+        for (const auto& ms : row.ms) median.push_back(percentile(ms, 0.5));
+        std::printf("%-56s", row.what);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (i < median.size()) {
+                std::printf(" %10.4f", median[i]);
+            } else {
+                std::printf(" %10s", "");
+            }
+        }
+        std::printf("  ");
+        for (std::size_t i = 1; i < median.size(); ++i) std::printf(" %6.2f", median[i] / median[0]);
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +260,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--timing") == 0) {
             timing(i + 1 < argc ? std::atoi(argv[i + 1]) : 75);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--zoom") == 0) {
+            zoom_figures(i + 1 < argc ? std::atoi(argv[i + 1]) : 15);
             return 0;
         }
     }
