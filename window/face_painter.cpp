@@ -33,14 +33,10 @@ void paint_element(QPainter& painter, const QRect& area, const skin::Element& e,
     if (smooth) source.adjust(-1, -1, 1, 1);
     source &= QRect(QPoint(0, 0), e.rect.size()) & image->rect();
     if (source.isEmpty()) return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
     painter.drawImage(e.rect.topLeft() + source.topLeft(), *image, source);
-}
-
-// The factor from face pixels to the device's, the screen's scale included.
-double device_scale(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
-    return painter.worldTransform().m11() * (device ? device->devicePixelRatio() : 1.0);
 }
 
 }  // namespace
@@ -101,15 +97,18 @@ void FacePainter::prepare(const skin::Face& face) {
 
 void FacePainter::paint(QPainter& painter, const QRect& area, const skin::Face& face,
                         const core::Display& display) const {
-    const double scale = device_scale(painter);
+    // Face pixels to the device's, the screen's scale included.
+    const double scale = painter.deviceTransform().m11();
     const bool scaled = std::abs(scale - 1) > 1e-9;
     const bool whole = std::abs(scale - std::round(scale)) < 1e-9;
-    painter.save();
-    if (scaled) painter.setClipRect(area, Qt::IntersectClip);
+    if (scaled) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_base.size() == face.client) {
         const QRect source = scaled ? area.adjusted(-1, -1, 1, 1) & m_base.rect() : area;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
         painter.drawImage(source.topLeft(), m_base, source);
     } else {
         painter.fillRect(area, face.background);
@@ -125,7 +124,7 @@ void FacePainter::paint(QPainter& painter, const QRect& area, const skin::Face& 
     for (const skin::Element* e : {&face.menu_background, &face.menu_top}) {
         if (e->visible) paint_element(painter, area, *e, image_of(*e), scaled);
     }
-    painter.restore();
+    if (scaled) painter.restore();
 }
 
 }  // namespace tamarind::window

@@ -179,7 +179,7 @@ private:
     int m_captured = 0;                            // element holding the pointer
     std::optional<core::Button> m_pointer_button;  // pressed with the pointer
     std::array<bool, 5> m_key_held{};              // pressed with a key, by Button
-    QPoint m_drag;  // Inp_Drag_X, Inp_Drag_Y, in window pixels
+    QPoint m_drag;                                 // Inp_Drag_X, Inp_Drag_Y, in window pixels
 
     CommandTable* m_commands = nullptr;
     OwnKeys m_own_keys;

@@ -67,8 +67,7 @@ QRect face_to_window(const QRect& face, double scale) {
 
 QRect window_to_face(const QRect& window, double scale) {
     if (scale == 1) return window;
-    return QRectF(QPointF(window.topLeft()) / scale, QSizeF(window.size()) / scale)
-        .toAlignedRect();
+    return QRectF(QPointF(window.topLeft()) / scale, QSizeF(window.size()) / scale).toAlignedRect();
 }
 
 QPoint window_to_face(QPointF window, double scale) {

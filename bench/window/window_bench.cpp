@@ -165,10 +165,10 @@ void timing(int seconds) {
 
     std::vector<double> error;
     for (double l : late) error.push_back(std::abs(l));
-    std::printf("device timer expiries: %zu wake-ups, error median %.3f ms, p99 %.3f ms, "
-                "max %.3f ms\n",
-                error.size(), percentile(error, 0.5), percentile(error, 0.99),
-                percentile(error, 1.0));
+    std::printf(
+        "device timer expiries: %zu wake-ups, error median %.3f ms, p99 %.3f ms, "
+        "max %.3f ms\n",
+        error.size(), percentile(error, 0.5), percentile(error, 0.99), percentile(error, 1.0));
     if (step_late.size() >= 100) {
         std::printf("game steps: %zu; the 100th was %+.3f ms off its due time, the last %+.3f ms\n",
                     step_late.size(), step_late[99], step_late.back());
@@ -215,12 +215,18 @@ void zoom_figures(int rounds) {
         std::vector<std::vector<double>> ms;
     };
     std::vector<Row> rows = {
-        {"full repaint, windowed", {windowed[0].get(), windowed[1].get(), windowed[2].get()}, true,
+        {"full repaint, windowed",
+         {windowed[0].get(), windowed[1].get(), windowed[2].get()},
+         true,
          {}},
-        {"one segment changed", {windowed[0].get(), windowed[1].get(), windowed[2].get()}, false,
+        {"one segment changed",
+         {windowed[0].get(), windowed[1].get(), windowed[2].get()},
+         false,
          {}},
         {"full repaint, fullscreen 1920x1080 stretched, 1x | fit",
-         {fullscreen[0].get(), fullscreen[1].get()}, true, {}},
+         {fullscreen[0].get(), fullscreen[1].get()},
+         true,
+         {}},
     };
     for (Row& row : rows) row.ms.resize(row.faces.size());
     for (int r = 0; r < rounds; ++r) {
@@ -246,7 +252,8 @@ void zoom_figures(int rounds) {
             }
         }
         std::printf("  ");
-        for (std::size_t i = 1; i < median.size(); ++i) std::printf(" %6.2f", median[i] / median[0]);
+        for (std::size_t i = 1; i < median.size(); ++i)
+            std::printf(" %6.2f", median[i] / median[0]);
         std::printf("\n");
     }
 }

@@ -320,9 +320,8 @@ protected:
                 const bool in_one = one.pixel(one_face + QPoint(x, y)) != qRgb(0, 0, 0);
                 for (const QPoint d : {QPoint(0, 0), QPoint(scale - 1, scale - 1)}) {
                     ++samples;
-                    mismatches +=
-                        (zoomed.pixel(m_face + QPoint(x, y) * scale + d) != qRgb(0, 0, 0)) !=
-                        in_one;
+                    mismatches += (zoomed.pixel(m_face + QPoint(x, y) * scale + d) !=
+                                   qRgb(0, 0, 0)) != in_one;
                 }
             }
         }

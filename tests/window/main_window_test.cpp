@@ -323,8 +323,9 @@ TEST_F(MainWindowTest, FullscreenFitCentresTheLargestFaceAndTheMenuScalesWithIt)
     const QImage painted = window.grab().toImage();
     EXPECT_NE(painted.pixelColor(5, 1075), window.face().background) << "the backdrop";
 
-    mouse(QEvent::MouseButtonPress, face_to_window(window.face().image(kGameATop).rect, scale)
-                                        .center(), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress,
+          face_to_window(window.face().image(kGameATop).rect, scale).center(), Qt::LeftButton,
+          Qt::LeftButton);
     EXPECT_TRUE(device.state().Inp_Game_A_Held);
     window.set_commands(nullptr);
     const QPoint menu_button(80, 70);  // (27, 24) on the face
@@ -382,8 +383,8 @@ TEST_F(MainWindowTest, F5ToF8AreTheWindowsOwnAndReachNoBinding) {
     lay_out(false);
     device.start();
     int muted = 0, shots = 0, zoom = 0;
-    window.set_own_keys({[&](int step) { zoom = zoom * 10 + step + 2; }, [&] { ++muted; },
-                         [&] { ++shots; }});
+    window.set_own_keys(
+        {[&](int step) { zoom = zoom * 10 + step + 2; }, [&] { ++muted; }, [&] { ++shots; }});
     const auto before = device.state().Gam_Mode;
     key(QEvent::KeyPress, Qt::Key_F6);
     key(QEvent::KeyPress, Qt::Key_F5);

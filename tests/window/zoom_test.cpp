@@ -53,7 +53,7 @@ TEST(Zoom, StepsGoThroughWholeFactorsThenFitAndStopAtEitherEnd) {
         {1, -1, kFullHd, false, 1},
         {1, +1, kFullHd, false, 2},
         {2, +1, kFullHd, false, 2},
-        {4, -1, kFullHd, false, 1},  // shown at 2x: one step below that
+        {4, -1, kFullHd, false, 1},                // shown at 2x: one step below that
         {kZoomFit, +1, kFullHd, false, kZoomFit},  // at the end the choice stays
         {kZoomFit, -1, kFullHd, false, 1},
         {2, +1, kFullHd, true, kZoomFit},
