@@ -91,12 +91,13 @@ void Commands::pm_10_fullscreenClick() {
     const bool fullscreen = !m_window.fullscreen();
     m_window.set_fullscreen(fullscreen);
     m_table.set_checked(Command::Fullscreen, fullscreen);
-    m_window.set_game_menu_open(false);
     m_store.write_boolean(kFullscreenMode, fullscreen);
     lay_out_again();
 }
 
 void Commands::lay_out_again() {
+    // The layout puts the menu button back as it is when closed.
+    m_window.set_game_menu_open(false);
     // Out of view while the skin reloads, but still shown: hiding and
     // showing the window again would leave it inactive in Qt's eyes, with
     // no button hints until the focus went elsewhere and back. A window

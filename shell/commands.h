@@ -62,8 +62,8 @@ public:
     void pm_11_splashscreenClick();
 
     // Lays the window out again for its display mode and zoom, out of view
-    // while the skin reloads, and brings it back centred; reports what the
-    // layout reports.
+    // while the skin reloads, and brings it back centred, the game menu
+    // closed; reports what the layout reports.
     void lay_out_again();
 
 private:
