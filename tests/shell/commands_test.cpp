@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -203,6 +204,24 @@ TEST_F(CommandsTest, F12WithTheGameMenuOpenClosesItFirst) {
     key(Qt::Key_F1);
     EXPECT_FALSE(window.game_menu().has_rows());
     EXPECT_EQ(log, std::vector<std::string>{"about"});
+}
+
+// A new zoom in fullscreen: the face laid out anew at that scale, the open
+// game menu closed (the layout puts its button back at the closed size).
+TEST_F(CommandsTest, LayingOutAgainForAZoomClosesTheGameMenu) {
+    start();
+    run(Command::Fullscreen);
+    window.set_game_menu_open(true);
+    window.set_zoom(2);
+    commands->lay_out_again();
+    EXPECT_FALSE(window.game_menu().has_rows());
+    EXPECT_EQ(window.face().menu_background.rect.size(), window::GameMenu::kClosedSize);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const double fit = std::min(screen.width() / 564.0, screen.height() / 372.0);
+    EXPECT_DOUBLE_EQ(window.scale(), std::min(2.0, fit));
+    EXPECT_EQ(window.size(), screen);
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    EXPECT_TRUE(messages.errors.empty());
 }
 
 // A skin whose colour is no number: the message shows and the window comes
