@@ -150,7 +150,6 @@ private:
     bool game_menu_shown() const { return m_face.menu_background.visible; }
     bool windowed() const { return !m_fullscreen; }
     QSize window_size() const;
-    void apply_size();
     void update_face(const QRegion& dirty);
     QRegion window_shape() const;
     QSize game_size() const;
