@@ -25,17 +25,24 @@ static_assert(same_slot_order());
 }  // namespace
 
 AppHost::AppHost(sound::SoundEffects& sound, SettingsStore& store)
-    : m_sound(sound), m_store(store), m_random(clock_seed()) {}
+    : m_sound(sound), m_store(store), m_seed(clock_seed()), m_random(m_seed) {}
+
+void AppHost::reseed(std::uint64_t seed) {
+    m_seed = seed;
+    m_random.reseed(seed);
+}
 
 void AppHost::Snd_Play(core::Sample sample) {
     m_sound.Snd_Play(static_cast<std::size_t>(sample));
 }
 
 void AppHost::write_integer_setting(std::string_view name, std::int32_t value) {
+    if (!m_store_writes) return;
     m_store.write_high_score(name, value);
 }
 
 core::LocalTime AppHost::local_time() {
+    if (m_clock) return m_clock();
     const QDateTime now = QDateTime::currentDateTime();
     return {now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
 }

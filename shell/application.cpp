@@ -24,7 +24,8 @@ std::filesystem::path config_folder_of(const std::filesystem::path& executable) 
     return executable.parent_path();
 }
 
-Application::Application(const std::filesystem::path& config_folder)
+Application::Application(const std::filesystem::path& config_folder,
+                         SessionRecording recording)
     : m_config_folder(std::filesystem::absolute(config_folder)),
       m_config_file(skin::config_path_in(m_config_folder)),
       m_error_messages(QString::fromUtf8(kErrorTitle)) {
@@ -42,6 +43,12 @@ Application::Application(const std::filesystem::path& config_folder)
 
     // The five windows, each created to its end before the next.
     create_main_window(dialog_shows);
+    m_recorder = std::move(recording.recorder);
+    m_main->set_device_listener(m_recorder.get());
+    if (recording.replay) {
+        m_replay = std::make_unique<GameReplay>(std::move(*recording.replay), m_device, *m_main,
+                                                m_host, m_store);
+    }
     m_about = std::make_unique<AboutForm>(m_documents);
     m_keys_form = std::make_unique<input::KeysForm>(m_keys, m_integer_settings, m_main.get(),
                                                     [this] { m_main->update_hints(); });
@@ -60,7 +67,8 @@ Application::Application(const std::filesystem::path& config_folder)
                     m_splash_pending,
                     [this](bool on) {
                         m_commands->table().set_checked(window::Command::SplashScreen, on);
-                    }},
+                    },
+                    [this] { before_device_start(); }},
         m_documents, std::move(splash_pictures));
 
     m_commands = std::make_unique<Commands>(
@@ -73,6 +81,8 @@ Application::Application(const std::filesystem::path& config_folder)
 
 Application::~Application() {
     // Dialogs first: they hold references to the main window.
+    m_replay.reset();
+    m_main->set_device_listener(nullptr);
     m_splash.reset();
     m_manual.reset();
     m_keys_form.reset();
@@ -123,6 +133,11 @@ void Application::step_zoom(int direction) {
         if (m_main->fullscreen()) m_commands->lay_out_again();
     }
     m_main->show_notice(window::zoom_notice(choice, m_main->scale()));
+}
+
+void Application::before_device_start() {
+    if (m_recorder) m_recorder->play_action(m_device, m_host.seed(), QDateTime::currentDateTime());
+    if (m_replay) m_replay->play_action();
 }
 
 void Application::toggle_mute() {

@@ -8,11 +8,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/device.h"
 #include "input/key_bindings.h"
 #include "shell/app_host.h"
 #include "shell/documents.h"
+#include "shell/game_recorder.h"
+#include "shell/game_replay.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "shell/store_integer_settings.h"
@@ -35,6 +38,13 @@ class SplashForm;
 // shortcut on the original platform starts a program in its own folder.
 std::filesystem::path config_folder_of(const std::filesystem::path& executable);
 
+// A session written down as it is played (--record), or one played back
+// (--replay); at most one of them.
+struct SessionRecording {
+    std::unique_ptr<GameRecorder> recorder;
+    std::optional<ReplayScript> replay;
+};
+
 class Application final : public QObject {
     Q_OBJECT
 
@@ -43,7 +53,8 @@ public:
     // Config.ini is read from (see config_folder_of()); every file named
     // without a folder resolves against it: the skin's folders, Sound/,
     // Readme.txt and Whatsnew.txt.
-    explicit Application(const std::filesystem::path& config_folder);
+    explicit Application(const std::filesystem::path& config_folder,
+                         SessionRecording recording = {});
     ~Application() override;
 
     // Shows what the start shows and runs the event loop to its end.
@@ -65,6 +76,7 @@ private:
     void toggle_mute();
     void take_screenshot();
     void close_main_window();
+    void before_device_start();
 
     const std::filesystem::path m_config_folder;
     const std::filesystem::path m_config_file;
@@ -86,6 +98,8 @@ private:
     std::unique_ptr<ManualForm> m_manual;
     std::unique_ptr<SplashForm> m_splash;
     std::unique_ptr<Commands> m_commands;
+    std::unique_ptr<GameRecorder> m_recorder;
+    std::unique_ptr<GameReplay> m_replay;
     bool m_closed = false;
 };
 

@@ -1,33 +1,59 @@
 #include "shell/command_line.h"
 
+#include <array>
+
 namespace tamarind::shell {
 
+namespace {
+
+struct ValueOption {
+    std::string_view name;
+    std::string_view needs;  // what its value is, for the message
+    std::optional<std::filesystem::path> ProgramOptions::*value;
+};
+
+constexpr std::array<ValueOption, 3> kValueOptions{{
+    {"--skin", "a folder", &ProgramOptions::skin_folder},
+    {"--record", "a file", &ProgramOptions::record_file},
+    {"--replay", "a file", &ProgramOptions::replay_file},
+}};
+
+}  // namespace
+
 ProgramOptions parse_options(const std::vector<std::string_view>& args) {
-    constexpr std::string_view kSkin = "--skin";
     ProgramOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == kSkin) {
-            if (i + 1 == args.size() || args[i + 1].empty()) {
-                options.error = "--skin needs a folder";
-                ++i;
-            } else {
-                options.skin_folder = std::filesystem::path(args[++i]);
-            }
-        } else if (arg.starts_with("--skin=")) {
-            const std::string_view folder = arg.substr(kSkin.size() + 1);
-            if (folder.empty()) {
-                options.error = "--skin needs a folder";
-            } else {
-                options.skin_folder = std::filesystem::path(folder);
-            }
-        } else {
-            options.others.emplace_back(arg);
+            continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
+        bool taken = false;
+        for (const ValueOption& option : kValueOptions) {
+            std::optional<std::string_view> value;
+            if (arg == option.name) {
+                if (i + 1 < args.size()) value = args[++i];
+            } else if (arg.starts_with(option.name) && arg.size() > option.name.size() &&
+                       arg[option.name.size()] == '=') {
+                value = arg.substr(option.name.size() + 1);
+            } else {
+                continue;
+            }
+            taken = true;
+            if (!value || value->empty()) {
+                options.error = std::string(option.name) + " needs " + std::string(option.needs);
+            } else {
+                options.*option.value = std::filesystem::path(*value);
+            }
+        }
+        if (!taken) options.others.emplace_back(arg);
+    }
+    if (options.record_file && options.replay_file && options.error.empty()) {
+        options.error = "--record and --replay cannot be used together";
     }
     return options;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's own options, told apart from everything else on the
-// command line: --help, --version and --skin FOLDER (or --skin=FOLDER),
-// which reads Config.ini, and every file it names without a folder, from
-// FOLDER in place of the program's own folder.
+// command line: --help, --version, --skin FOLDER (or --skin=FOLDER), which
+// reads Config.ini, and every file it names without a folder, from FOLDER
+// in place of the program's own folder, --record FILE and --replay FILE
+// (or --record=FILE, --replay=FILE).
 
 #include <filesystem>
 #include <optional>
@@ -17,8 +18,10 @@ struct ProgramOptions {
     bool help = false;
     bool version = false;
     std::optional<std::filesystem::path> skin_folder;  // the last --skin given
+    std::optional<std::filesystem::path> record_file;  // the last --record given
+    std::optional<std::filesystem::path> replay_file;  // the last --replay given
     std::vector<std::string> others;  // the rest, in order: Qt's options, or mistakes
-    std::string error;                // "--skin" with no folder after it
+    std::string error;  // an option with nothing after it; --record with --replay
 };
 
 ProgramOptions parse_options(const std::vector<std::string_view>& args);

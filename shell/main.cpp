@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "resources/app_icon.h"
@@ -21,6 +23,8 @@
 #include "shell/display_platform.h"
 #include "shell/first_frame_trace.h"
 #include "shell/font_warm_up.h"
+#include "shell/game_recorder.h"
+#include "shell/game_replay.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "skin/skin_paths.h"
@@ -32,13 +36,20 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(usage: tamarind [--help] [--version] [--skin FOLDER] [Qt options such as -platform NAME]
+    R"(usage: tamarind [--help] [--version] [--skin FOLDER] [--record FILE | --replay FILE]
+                [Qt options such as -platform NAME]
 
 Runs the Tamarind handheld simulator: a liquid-crystal game that doubles as
 a clock. It can be started from any folder: whatever Config.ini names without
 a folder is looked for beside Config.ini, never in the working directory.
 --skin FOLDER reads Config.ini from FOLDER instead of the program's folder:
 a skin of your own, started from a copy of the shipped one.
+--record FILE writes the session into FILE as it is played, a script for
+tamarind-device: `tamarind-device < FILE` plays the same games again and
+checks that each game over comes out the same.
+--replay FILE plays such a script (or one of your own) in the window in
+real time, the buttons pressed on the face; keys and the pointer do nothing
+but Esc until its end, then play goes on as usual.
 )";
 
 constexpr std::string_view kKeys = R"(
@@ -87,6 +98,16 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "tamarind " << TAMARIND_VERSION << '\n';
         return 0;
+    }
+
+    shell::SessionRecording recording;
+    if (options.replay_file) {
+        std::string error;
+        recording.replay = shell::read_replay_script(*options.replay_file, error);
+        if (!recording.replay) {
+            std::cerr << "tamarind: " << error << '\n';
+            return 2;
+        }
     }
 
     switch (shell::choose_platform(shell::current_display_environment(args))) {
@@ -143,6 +164,14 @@ int main(int argc, char** argv) {
 
     // Only the main window's close, Exit, Esc or a failed start end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    shell::Application application(folder);
+    if (options.record_file) {
+        std::string error;
+        recording.recorder = std::make_unique<shell::GameRecorder>(*options.record_file, error);
+        if (!error.empty()) {
+            std::cerr << "tamarind: " << error << '\n';
+            return 1;
+        }
+    }
+    shell::Application application(folder, std::move(recording));
     return application.run();
 }

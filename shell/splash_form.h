@@ -50,6 +50,8 @@ struct PlayContext {
     // Sets the check mark of the context menu's "Display splash screen at
     // startup" entry; may be empty.
     std::function<void(bool)> set_splash_check = {};
+    // Runs at the play action just before the device starts; may be empty.
+    std::function<void()> before_device_start = {};
 };
 
 // A text or picture that reports a left click released inside it.

@@ -1,6 +1,9 @@
 #include "window/device_clock.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "window/device_listener.h"
 
 namespace tamarind::window {
 
@@ -30,16 +33,25 @@ void DeviceClock::catch_up() {
     advance_to(virtual_now());
 }
 
+void DeviceClock::hold_at(std::int64_t at, std::function<void()> reached) {
+    m_hold = Hold{at, std::move(reached)};
+    reschedule();
+}
+
 void DeviceClock::advance_to(std::int64_t until) {
+    if (m_hold) until = std::min(until, m_hold->at);
     const auto due = m_device.next_due();
-    const bool stalled = due && until - *due > kStallThreshold;
+    const bool stalled = !m_hold && due && until - *due > kStallThreshold;
+    if (m_listener) m_listener->before_time(until, stalled);
     const std::uint64_t expiries = stalled ? m_device.resume_at(until) : m_device.advance_to(until);
+    if (m_listener) m_listener->after_step();
     if (expiries > 0 && m_after_expiries) m_after_expiries();
 }
 
 void DeviceClock::reschedule() {
     if (!m_running) return;
-    const auto due = m_device.next_due();
+    std::optional<std::int64_t> due = m_device.next_due();
+    if (m_hold) due = std::min(due.value_or(m_hold->at), m_hold->at);
     if (!due) {
         m_timer.stop();
         return;
@@ -61,6 +73,14 @@ void DeviceClock::on_timeout() {
     // Woken for m_aimed_at: that expiry is due now, even when rounding woke
     // us a fraction of a millisecond before it.
     advance_to(std::max(virtual_now(), m_aimed_at));
+    if (m_hold && m_device.now() >= m_hold->at && m_hold->reached) {
+        // The hold stays while `reached` runs, so that what it does happens
+        // at the held time; it ends there unless `reached` held again.
+        const std::int64_t at = m_hold->at;
+        const std::function<void()> reached = std::exchange(m_hold->reached, nullptr);
+        reached();
+        if (m_hold && m_hold->at == at && !m_hold->reached) m_hold.reset();
+    }
     reschedule();
 }
 

@@ -17,10 +17,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/device.h"
 
 namespace tamarind::window {
+
+class DeviceListener;
 
 // Far beyond a late wake-up (under 2 ms here) and the longest the program
 // itself keeps the loop busy (a fullscreen layout pass, some 50 ms), and
@@ -53,6 +56,15 @@ public:
     // The virtual time that corresponds to now.
     std::int64_t virtual_now() const;
 
+    // Keeps the device from passing virtual time `at`: once it gets there,
+    // `reached` runs (and may hold again). While held, a stall is played
+    // through rather than skipped, so that what a replay does at `at`
+    // meets the device exactly as it was recorded.
+    void hold_at(std::int64_t at, std::function<void()> reached);
+
+    // Told of every move of the device's time; null for none.
+    void set_listener(DeviceListener* listener) { m_listener = listener; }
+
     // For measurements: called at each wake-up with the due time it was set
     // for and how late it came, in milliseconds (negative: early).
     using Probe = std::function<void(std::int64_t due, double late_ms)>;
@@ -70,6 +82,12 @@ private:
     std::int64_t m_aimed_at = 0;
     bool m_running = false;
     Probe m_probe;
+    struct Hold {
+        std::int64_t at;
+        std::function<void()> reached;
+    };
+    std::optional<Hold> m_hold;
+    DeviceListener* m_listener = nullptr;
 };
 
 }  // namespace tamarind::window

@@ -19,6 +19,7 @@
 #include "skin/skin_elements.h"
 #include "window/context_menu.h"
 #include "window/device_clock.h"
+#include "window/device_listener.h"
 #include "window/face_shape.h"
 #include "window/notice.h"
 #include "window/pointer_routing.h"
@@ -271,12 +272,19 @@ void MainWindow::show_notice(const QString& text) {
 
 void MainWindow::press_button(core::Button button, bool down) {
     m_clock->catch_up();
+    if (m_listener) m_listener->before_button(button, down);
     if (down) {
         m_device.button_down(button);
     } else {
         m_device.button_up(button);
     }
+    if (m_listener) m_listener->after_step();
     device_changed();
+}
+
+void MainWindow::set_device_listener(DeviceListener* listener) {
+    m_listener = listener;
+    m_clock->set_listener(listener);
 }
 
 void MainWindow::key_event(QKeyEvent* event) {
@@ -468,7 +476,24 @@ void MainWindow::game_menu_hover(QPoint point) {
     if (m_game_menu.hover(point)) update_face(QRect(QPoint(0, 0), GameMenu::kOpenSize));
 }
 
+bool MainWindow::ignored_while_replaying(const QEvent* event) const {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return static_cast<const QKeyEvent*>(event)->key() != Qt::Key_Escape;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool MainWindow::event(QEvent* event) {
+    if (m_replaying && ignored_while_replaying(event)) return true;
     switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);

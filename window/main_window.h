@@ -32,6 +32,7 @@
 namespace tamarind::window {
 
 class DeviceClock;
+class DeviceListener;
 class Notice;
 
 // Keys of the window's own that no binding can take: F5 and F6 zoom out
@@ -109,6 +110,15 @@ public:
 
     void set_own_keys(OwnKeys keys) { m_own_keys = std::move(keys); }
 
+    // The one way a button event reaches the device: the keys, the pointer
+    // and a replay all come through here.
+    void press_button(core::Button button, bool down);
+    // Told of every button event and every move of the device's time; null
+    // for none.
+    void set_device_listener(DeviceListener* listener);
+    // While a replay plays, keys and the pointer do nothing but Esc.
+    void set_replaying(bool on) { m_replaying = on; }
+
     // What the window shows, as the screen has it: the see-through pixels
     // of a shaped face are transparent.
     QImage face_picture();
@@ -137,7 +147,7 @@ protected:
 
 private:
     void key_event(QKeyEvent* event);
-    void press_button(core::Button button, bool down);
+    bool ignored_while_replaying(const QEvent* event) const;
     void release_held();
     void update_cursor(QPoint point);
     bool take_shortcut(QKeyEvent* event);
@@ -182,6 +192,8 @@ private:
 
     CommandTable* m_commands = nullptr;
     OwnKeys m_own_keys;
+    DeviceListener* m_listener = nullptr;
+    bool m_replaying = false;
     std::unique_ptr<Notice> m_notice;  // made when first shown
     std::function<void()> m_menu_popup;
     GameMenu m_game_menu;

@@ -164,6 +164,13 @@ TEST(DeviceScript, ClockDisplaysFollowTheScriptClock) {
          R"(digits="1200" lit=im_panel_time_colon,im_panel_time_am)", " 3 1"},
         {"clock 9999-12-31 23:59", 60001,
          R"(digits="1200" lit=im_panel_time_colon,im_panel_time_am)", " 1 1"},
+        // Seconds and milliseconds, as recordings write the clock.
+        {"clock 2026-12-31 23:59:59.997", 1,
+         R"(digits="1159" lit=im_panel_time_colon,im_panel_time_pm)", "1231"},
+        {"clock 2026-12-31 23:59:59.999", 1,
+         R"(digits="1200" lit=im_panel_time_colon,im_panel_time_am)", " 1 1"},
+        {"clock 2026-12-31 23:59:59", 1001,
+         R"(digits="1200" lit=im_panel_time_colon,im_panel_time_am)", " 1 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
@@ -229,6 +236,40 @@ TEST(DeviceScript, LayoutOfLines) {
               "\n");
 }
 
+TEST(DeviceScript, StateLineWithWordsChecksThem) {
+    const std::string expected =
+        "t=0 mode=0 score=0 misses=0 hero=0 gate=0 phase=0 limit=0 hiscore=0,5 "
+        "lane1=0000000000 lane2=0000000000";
+    // Blanks between the words do not count; the state prints either way.
+    const ScriptRun same = run("hiscore B 5\nstate " + expected + "\nstate  \t" + expected + "\n");
+    EXPECT_EQ(same.status, kExitOk) << same.err;
+    EXPECT_EQ(same.out, "state " + expected + "\nstate " + expected + "\n");
+
+    const ScriptRun other = run("state " + expected + "\nface\n");
+    EXPECT_EQ(other.status, kExitStateDiffers);
+    EXPECT_EQ(other.out.substr(0, other.out.find(" lane1")),
+              "state t=0 mode=0 score=0 misses=0 hero=0 gate=0 phase=0 limit=0 hiscore=0,0");
+    EXPECT_EQ(other.err,
+              "line 1: the state differs from the expected one: 'hiscore=0,0' (expected "
+              "'hiscore=0,5')\n");
+    const ScriptRun shorter = run("state t=0 mode=0 score=1\n");
+    EXPECT_EQ(shorter.status, kExitStateDiffers);
+    EXPECT_NE(shorter.err.find("'score=0' (expected 'score=1'), 'misses=0' (expected 'nothing')"),
+              std::string::npos)
+        << shorter.err;
+}
+
+TEST(DeviceScript, StallRunsEachTimerOnceWhereWaitRunsThemAll) {
+    const std::string game = "play\npress GAME_A\npress GAME_A\nwait 4000\n";
+    const std::string waited = output_of(game + "wait 20000\nstate\n");
+    const std::string stalled = output_of(game + "stall 20000\nstate\nsounds\n");
+    EXPECT_EQ(waited.rfind("state t=24000 ", 0), 0u) << waited;
+    EXPECT_EQ(stalled.rfind("state t=24000 ", 0), 0u) << stalled;
+    EXPECT_NE(waited.substr(0, waited.find('\n')), stalled.substr(0, stalled.find('\n')));
+    // One game step after the stall: its sounds are those of the start and a single step.
+    EXPECT_NE(stalled.find("\nsounds Start,"), std::string::npos) << stalled;
+}
+
 TEST(DeviceScript, SecondPlayIsAnErrorNamingBothLines) {
     const ScriptRun r = run("play\npress GAME_A\n# again\nplay\nface\n");
     EXPECT_EQ(r.status, kExitScriptError);
@@ -277,10 +318,16 @@ TEST(DeviceScript, FaultyLinesStopTheScript) {
         {"clock 2026-04-00 10:00", "no such date 2026-04-00"},
         {"clock 2026-01-01 24:00", "no such time of day 24:00"},
         {"clock 2026-01-01 12:60", "no such time of day 12:60"},
-        {"clock 2026-1-01 10:00", "bad clock '2026-1-01 10:00' (expected YYYY-MM-DD HH:MM)"},
+        {"clock 2026-1-01 10:00", "bad clock '2026-1-01 10:00' (expected YYYY-MM-DD HH:MM, HH:MM:SS or HH:MM:SS.mmm)"},
         {"clock 2026-01-01 9:00", "bad clock"},
         {"clock 2026/01/01 10:00", "bad clock"},
         {"clock 2026-01-01", "missing arguments for clock"},
+        {"clock 2026-01-01 10:00:60", "no such time of day 10:00:60"},
+        {"clock 2026-01-01 10:00:5", "bad clock"},
+        {"clock 2026-01-01 10:00:05.5", "bad clock"},
+        {"clock 2026-01-01 10:00.000", "bad clock"},
+        {"stall -1", "bad stall '-1'"},
+        {"stall 2147483648", "stall of '2147483648' ms is too long"},
         {std::string_view("wait\0 1", 7), R"(unknown command 'wait\x00')"},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 
 #include "core/host.h"
 #include "core/random.h"
+#include "script/script_clock.h"
 
 namespace tamarind::core {
 class Device;
@@ -57,8 +58,10 @@ public:
 
     // Makes the local clock read `date` at `time_of_day` now; from here it
     // runs on with the virtual time. The date must be valid (date.ok()) and
-    // the time within 0..23:59.
-    void set_clock(std::chrono::year_month_day date, std::chrono::minutes time_of_day);
+    // the time within the day.
+    void set_clock(std::chrono::year_month_day date, std::chrono::milliseconds time_of_day) {
+        m_clock.set(date, time_of_day, virtual_now());
+    }
 
     // The records since the last take, oldest first; each take clears its record.
     std::vector<core::Sample> take_sounds();
@@ -75,13 +78,7 @@ private:
     bool m_sounds_overflowed = false;
     std::vector<SettingWrite> m_settings;
     SettingsWriter m_writer;
-
-    // The local clock as it read at virtual time m_clock_set_at. The day
-    // count is kept modulo the 400-year Gregorian cycle, which repeats
-    // months and days exactly, so no amount of virtual time overflows it.
-    std::int64_t m_clock_day = 0;  // days since 1970-01-01, modulo the cycle
-    std::int64_t m_clock_ms = 0;   // milliseconds into that day
-    std::int64_t m_clock_set_at = 0;
+    script::ScriptClock m_clock;
 };
 
 }  // namespace tamarind::driver

@@ -1,0 +1,56 @@
+#pragma once
+
+// --record FILE: writes the session down as a tamarind-device script while
+// it is played: at the play action the random source's seed, the clock and
+// the high scores; then every button event with the waits between them in
+// the device's own milliseconds, and at each game over a state line the
+// script checks when it runs. Each line reaches the file as it is written,
+// so a program that is killed still leaves a script up to that moment.
+
+#include <QDateTime>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/device.h"
+#include "window/device_listener.h"
+
+namespace tamarind::shell {
+
+class GameRecorder final : public window::DeviceListener {
+public:
+    // Creates (or empties) `file`; `error` says why that failed, with the
+    // file's name, and the recorder then writes nothing.
+    GameRecorder(const std::filesystem::path& file, std::string& error);
+
+    // The play action, just before `device` starts; `seed` is its random
+    // source's, `now` the local clock. Nothing is recorded before it.
+    void play_action(const core::Device& device, std::uint64_t seed, const QDateTime& now);
+
+    void before_time(std::int64_t until, bool stalled) override;
+    void before_button(core::Button button, bool down) override;
+    void after_step() override;
+
+private:
+    void write(const std::string& line);
+    void wait_until_now();
+    void write_high_scores_changed();
+
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::filesystem::path m_path;
+    const core::Device* m_device = nullptr;
+    std::unique_ptr<std::FILE, Closer> m_file;
+    bool m_failed = false;   // a write failed; said once
+    std::int64_t m_written_to = 0;        // the virtual time the waits written reach
+    std::array<int, 3> m_high_scores{};   // as the script has them, [1] A, [2] B
+    int m_mode = -1;                      // after the last step
+};
+
+}  // namespace tamarind::shell
