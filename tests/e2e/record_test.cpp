@@ -1,0 +1,76 @@
+// A game played with xdotool under Xvfb and recorded with --record ends
+// in tamarind-device as it ended in the window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "tests/e2e/session_fixture.h"
+
+namespace tamarind::e2e {
+namespace {
+
+TEST_F(SessionOnX, RecordedGameEndsTheSameInTheHeadlessDriver) {
+    const std::filesystem::path recording = m_config.path() / "game.script";
+    start({"--record", recording.string()});
+    ASSERT_FALSE(m_window.empty());
+    std::this_thread::sleep_for(300ms);
+    const QImage power_on = shot();
+
+    // Game A from the time of day, then the hero walked at random moments
+    // until the recording shows the game over.
+    xdotool({"key", "1"});
+    xdotool({"key", "1"});
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pause_ms(50, 400);
+    std::uniform_int_distribution<int> hold_ms(0, 120);
+    // Such play ends within a minute in the driver.
+    const auto deadline = Clock::now() + 95s;
+    std::string over;
+    while (over.empty() && Clock::now() < deadline) {
+        const std::string key = random() % 3 == 0 ? "Left" : "Right";
+        if (Clock::now() > deadline - 2s) shot().save("/tmp/r12/fail.png");
+        xdotool({"keydown", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms(random)));
+        xdotool({"keyup", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+        const auto states = lines_starting(text_of(recording), "state ");
+        if (!states.empty()) over = states.front();
+    }
+    ASSERT_FALSE(over.empty()) << "no game over within the time; recorded:\n"
+                               << text_of(recording) << "focus " << xdotool({"getwindowfocus"}).out
+                               << " window " << m_window << "\n" << text_of(log_file());
+    std::this_thread::sleep_for(300ms);
+    const QImage end = shot();
+
+    // The window: five miss marks, and the score stored as the high score.
+    EXPECT_EQ(field_of(over, "misses="), 5) << over;
+    for (int mark = 1; mark <= 10; ++mark) {
+        const std::string name = "im_panel_miss_" + std::string(mark < 10 ? "0" : "") +
+                                 std::to_string(mark);
+        if (mark <= 5) {
+            EXPECT_LT(change(power_on, end, name), kSame) << name;
+        } else {
+            EXPECT_GT(change(power_on, end, name), kChanged) << name;
+        }
+    }
+    const int score = field_of(over, "score=");
+    const std::string stored = text_of(m_config.path() / "Corvenna/Tamarind50.conf");
+    if (score > 0) {
+        EXPECT_NE(stored.find("HiScore1=" + std::to_string(score)), std::string::npos) << stored;
+    }
+    m_program->kill();
+
+    // The driver plays it again: its own game over, checked against the
+    // recorded one by the script's state line.
+    const Output replayed = driver(recording);
+    EXPECT_EQ(replayed.status, 0) << text_of(recording);
+    const auto states = lines_starting(replayed.out, "state ");
+    ASSERT_FALSE(states.empty()) << replayed.out;
+    EXPECT_EQ(states.front(), over);
+    EXPECT_EQ(field_of(states.front(), "hiscore="), std::max(score, 0));
+}
+
+}  // namespace
+}  // namespace tamarind::e2e
