@@ -30,7 +30,6 @@ TEST_F(SessionOnX, RecordedGameEndsTheSameInTheHeadlessDriver) {
     std::string over;
     while (over.empty() && Clock::now() < deadline) {
         const std::string key = random() % 3 == 0 ? "Left" : "Right";
-        if (Clock::now() > deadline - 2s) shot().save("/tmp/r12/fail.png");
         xdotool({"keydown", key});
         std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms(random)));
         xdotool({"keyup", key});
@@ -39,8 +38,8 @@ TEST_F(SessionOnX, RecordedGameEndsTheSameInTheHeadlessDriver) {
         if (!states.empty()) over = states.front();
     }
     ASSERT_FALSE(over.empty()) << "no game over within the time; recorded:\n"
-                               << text_of(recording) << "focus " << xdotool({"getwindowfocus"}).out
-                               << " window " << m_window << "\n" << text_of(log_file());
+                               << text_of(recording) << "the program said:\n"
+                               << text_of(log_file());
     std::this_thread::sleep_for(300ms);
     const QImage end = shot();
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/device.h"
 #include "window/device_clock.h"
@@ -58,6 +59,36 @@ TEST(DeviceClock, AfterAStallEachTimerExpiresOnceAndGoesOnFromNow) {
     ASSERT_GE(device.now(), grid + 520);
     EXPECT_EQ(host.steps - steps_before_delay, (device.now() - grid) / 520 + 1);
     EXPECT_EQ((game_due() - grid) % 520, 0);
+}
+
+// A replay holds the device where its next step is due: the step meets the
+// device exactly there, and a stall on the way is played through in full.
+TEST(DeviceClock, HeldDeviceStopsWhereAReplayActsAndPlaysAStallThrough) {
+    StepCountingHost host;
+    core::Device device(host);
+    DeviceClock clock(device, {});
+    device.state().Gam_Mode = core::Mode_Game_A;
+    device.Gam_Set_Mode();
+    std::vector<std::int64_t> reached;
+    clock.hold_at(1300, [&] {
+        reached.push_back(device.now());
+        clock.catch_up();  // as a button event does: still held here
+        reached.push_back(device.now());
+        clock.hold_at(4000, [&] { reached.push_back(device.now()); });
+    });
+    clock.start();
+    QTest::qWait(100);
+    std::this_thread::sleep_for(2500ms);
+    for (int i = 0; i < 100 && reached.size() < 3; ++i) QTest::qWait(50);
+    EXPECT_EQ(reached, (std::vector<std::int64_t>{1300, 1300, 4000}));
+
+    StepCountingHost reference_host;
+    core::Device reference(reference_host);
+    reference.state().Gam_Mode = core::Mode_Game_A;
+    reference.Gam_Set_Mode();
+    reference.advance_to(4000);
+    EXPECT_EQ(host.steps, reference_host.steps);
+    EXPECT_GT(host.steps, 4);
 }
 
 }  // namespace

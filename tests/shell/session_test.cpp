@@ -1,0 +1,177 @@
+// A session recorded on the window's device and its real clock, stalled
+// for real, plays the same in the headless driver; scripts for a replay
+// are read whole and refused with the line that is wrong.
+
+#include <QDateTime>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/random.h"
+#include "input/key_bindings.h"
+#include "script/script_output.h"
+#include "shell/game_recorder.h"
+#include "shell/game_replay.h"
+#include "tests/common/temp_dir.h"
+#include "tools/device/script_runner.h"
+#include "window/device_clock.h"
+#include "window/main_window.h"
+
+namespace tamarind::shell {
+namespace {
+
+using namespace std::chrono_literals;
+using core::Button;
+
+class SeededHost final : public core::DeviceHost {
+public:
+    explicit SeededHost(std::uint64_t seed) : m_random(seed) {}
+    void Snd_Play(core::Sample) override {}
+    void write_integer_setting(std::string_view, std::int32_t) override {}
+    core::LocalTime local_time() override { return {}; }
+    int random_0_to_3() override { return m_random.draw_0_to_3(); }
+
+private:
+    core::SeededRandom m_random;
+};
+
+std::string text_of(const std::filesystem::path& file) {
+    std::ifstream f(file);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The virtual time the recording's waits and stalls add up to.
+std::int64_t recorded_time(const std::string& script) {
+    std::istringstream in(script);
+    std::int64_t total = 0;
+    for (std::string word; in >> word;) {
+        if (word == "wait" || word == "stall") {
+            std::int64_t ms = 0;
+            in >> ms;
+            total += ms;
+        }
+    }
+    return total;
+}
+
+TEST(GameRecorder, StalledGameWithHighScoresResetPlaysTheSameInTheDriver) {
+    testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "session.script";
+    std::string error;
+    GameRecorder recorder(file, error);
+    ASSERT_EQ(error, "");
+
+    constexpr std::uint64_t kSeed = 0xfedcba9876543210;  // negative as a signed number
+    SeededHost host(kSeed);
+    core::Device device(host);
+    input::KeyBindings keys;
+    window::MainWindow window(device, keys);
+    window.set_device_listener(&recorder);
+    device.set_high_scores(5, 3);
+
+    // The play action, then game A.
+    recorder.play_action(device, kSeed, QDateTime(QDate(2026, 5, 17), QTime(20, 41, 30, 250)));
+    device.start();
+    window.clock().start();
+    const auto press = [&](Button b, std::chrono::milliseconds held) {
+        window.press_button(b, true);
+        QTest::qWait(static_cast<int>(held.count()));
+        window.press_button(b, false);
+    };
+    QTest::qWait(100);
+    press(Button::GameA, 30ms);
+    press(Button::GameA, 30ms);
+    QTest::qWait(3600);
+    press(Button::Right, 50ms);
+    press(Button::Right, 50ms);
+    // A stall of the loop in the middle of the game: the window skips the
+    // missed steps, and so must the replay.
+    std::this_thread::sleep_for(2500ms);
+    QTest::qWait(300);
+    device.reset_high_scores();  // from the menu, between two steps
+    press(Button::Right, 80ms);
+    QTest::qWait(700);
+    press(Button::Left, 20ms);
+    QTest::qWait(400);
+    window.set_device_listener(nullptr);
+
+    std::string script = text_of(file);
+    EXPECT_NE(script.find("\nseed -81985529216486896\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("\nclock 2026-05-17 20:41:30.250\nhiscore A 5\nhiscore B 3\nplay\n"),
+              std::string::npos)
+        << script;
+    EXPECT_NE(script.find("\nstall "), std::string::npos) << script;
+    EXPECT_NE(script.find("\nhiscore A 0\nhiscore B 0\n"), std::string::npos) << script;
+    // Where the window's device is now, as a check at the end.
+    script += "wait " + std::to_string(device.now() - recorded_time(script)) + "\n" +
+              script::state_line(device) + "\n";
+
+    driver::ScriptRunner runner;
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runner.run(in, out, err), driver::kExitOk) << err.str() << script;
+    EXPECT_EQ(out.str(), script::state_line(device) + "\n");
+}
+
+TEST(GameRecorder, FileThatCannotBeCreatedIsNamed) {
+    testing::TempDir dir;
+    std::string error;
+    GameRecorder recorder(dir.path() / "no" / "such" / "folder.script", error);
+    EXPECT_NE(error.find("cannot write the recording " + (dir.path() / "no").string()),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST(ReplayScript, ReadsWholeOrNamesWhatIsWrong) {
+    testing::TempDir dir;
+    const auto read = [&](const std::string& text, std::string& error) {
+        return read_replay_script(dir.write("s.script", text), error);
+    };
+    std::string error;
+    const auto good = read("# mine\r\nseed -3\nclock 2026-01-02 03:04\nface\nplay\nwait 5\n"
+                           "press LEFT\nstate t=5 mode=0\n",
+                           error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->play, 3u);
+    EXPECT_EQ(good->lines.size(), 7u);
+    EXPECT_EQ(good->lines.back().number, 8u);
+    EXPECT_EQ(good->lines.back().step.expected, "t=5 mode=0");
+
+    const std::string name = (dir.path() / "s.script").string();
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"seed 1\n", name + ": no play line (a replay starts at the play action)"},
+        {"play\nwait 1\nplay\n", name + ": line 3: play again (the play action runs once; it "
+                                        "ran on line 1)"},
+        {"hiscore A 2\npress GAME_A\nplay\n",
+         name + ": line 2: a replay starts at the play action: only seed, clock, hiscore, face, "
+                "state, sounds and store come before the play line"},
+        {"wait 10\nplay\n", name + ": line 1: a replay starts at the play action"},
+        {"play\n\npress SET\n", name + ": line 3: unknown button 'SET'"},
+        {"play\n" + std::string(5000, 'w') + "\n", name + ": line 2: line is longer than 4096"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        error.clear();
+        EXPECT_FALSE(read(c.text, error));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+    error.clear();
+    EXPECT_FALSE(read_replay_script(dir.path(), error));
+    EXPECT_EQ(error, "cannot read the replay " + dir.path().string() + ": not a regular file");
+}
+
+}  // namespace
+}  // namespace tamarind::shell
