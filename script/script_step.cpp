@@ -134,8 +134,8 @@ std::string read_clock(const Args& args, Step& step) {
         return "bad clock " + quoted(std::string(date) + " " + std::string(time)) +
                " (expected YYYY-MM-DD HH:MM, HH:MM:SS or HH:MM:SS.mmm)";
     }
-    step.date = year_month_day{year{y}, month{static_cast<unsigned>(mo)},
-                               day{static_cast<unsigned>(d)}};
+    step.date =
+        year_month_day{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!step.date.ok()) return "no such date " + std::string(date);
     if (h > 23 || mi > 59 || s > 59) {
         return "no such time of day " + std::string(time) + " (00:00..23:59:59)";

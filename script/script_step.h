@@ -49,9 +49,9 @@ struct Step {
     std::int64_t number = 0;  // seed; hiscore's score; wait's and stall's milliseconds
     int game = 0;             // hiscore: 1 for A, 2 for B
     core::Button button = core::Button::GameA;
-    std::chrono::year_month_day date{};           // clock
-    std::chrono::milliseconds time_of_day{0};     // clock
-    std::optional<std::string> expected;          // state: the words after it, one space apart
+    std::chrono::year_month_day date{};        // clock
+    std::chrono::milliseconds time_of_day{0};  // clock
+    std::optional<std::string> expected;       // state: the words after it, one space apart
 };
 
 struct ParsedLine {

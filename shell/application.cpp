@@ -24,8 +24,7 @@ std::filesystem::path config_folder_of(const std::filesystem::path& executable) 
     return executable.parent_path();
 }
 
-Application::Application(const std::filesystem::path& config_folder,
-                         SessionRecording recording)
+Application::Application(const std::filesystem::path& config_folder, SessionRecording recording)
     : m_config_folder(std::filesystem::absolute(config_folder)),
       m_config_file(skin::config_path_in(m_config_folder)),
       m_error_messages(QString::fromUtf8(kErrorTitle)) {
@@ -67,9 +66,9 @@ Application::Application(const std::filesystem::path& config_folder,
                     m_splash_pending,
                     [this](bool on) {
                         m_commands->table().set_checked(window::Command::SplashScreen, on);
-                    },
-                    [this] { before_device_start(); }},
+                    }},
         m_documents, std::move(splash_pictures));
+    m_splash->set_before_device_start([this] { before_device_start(); });
 
     m_commands = std::make_unique<Commands>(
         *m_main, m_device, m_store, m_messages, m_documents, m_config_file,

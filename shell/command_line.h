@@ -21,7 +21,7 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> record_file;  // the last --record given
     std::optional<std::filesystem::path> replay_file;  // the last --replay given
     std::vector<std::string> others;  // the rest, in order: Qt's options, or mistakes
-    std::string error;  // an option with nothing after it; --record with --replay
+    std::string error;                // an option with nothing after it; --record with --replay
 };
 
 ProgramOptions parse_options(const std::vector<std::string_view>& args);

@@ -35,8 +35,7 @@ void GameRecorder::play_action(const core::Device& device, std::uint64_t seed,
     m_device = &device;
     // The seed as the script's signed number with the same bit pattern.
     write("seed " + std::to_string(static_cast<std::int64_t>(seed)));
-    write("clock " +
-          now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString());
+    write("clock " + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString());
     const auto& high = m_device->state().Gam_HiScore;
     write("hiscore A " + std::to_string(high[1]));
     write("hiscore B " + std::to_string(high[2]));

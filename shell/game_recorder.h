@@ -47,10 +47,10 @@ private:
     std::filesystem::path m_path;
     const core::Device* m_device = nullptr;
     std::unique_ptr<std::FILE, Closer> m_file;
-    bool m_failed = false;   // a write failed; said once
-    std::int64_t m_written_to = 0;        // the virtual time the waits written reach
-    std::array<int, 3> m_high_scores{};   // as the script has them, [1] A, [2] B
-    int m_mode = -1;                      // after the last step
+    bool m_failed = false;               // a write failed; said once
+    std::int64_t m_written_to = 0;       // the virtual time the waits written reach
+    std::array<int, 3> m_high_scores{};  // as the script has them, [1] A, [2] B
+    int m_mode = -1;                     // after the last step
 };
 
 }  // namespace tamarind::shell

@@ -56,8 +56,9 @@ std::optional<ReplayScript> read_replay_script(const std::filesystem::path& file
                                     std::to_string(*play_line) + ")");
         }
         if (!play_line && needs_play_first(op)) {
-            return fail(number, "a replay starts at the play action: only seed, clock, hiscore, "
-                                "face, state, sounds and store come before the play line");
+            return fail(number,
+                        "a replay starts at the play action: only seed, clock, hiscore, "
+                        "face, state, sounds and store come before the play line");
         }
         if (op == Op::Play) {
             play_line = number;
@@ -74,7 +75,10 @@ std::optional<ReplayScript> read_replay_script(const std::filesystem::path& file
 
 GameReplay::GameReplay(ReplayScript script, core::Device& device, window::MainWindow& window,
                        AppHost& host, SettingsStore& store)
-    : m_script(std::move(script)), m_device(device), m_window(window), m_host(host),
+    : m_script(std::move(script)),
+      m_device(device),
+      m_window(window),
+      m_host(host),
       m_store(store) {}
 
 void GameReplay::play_action() {
@@ -155,7 +159,8 @@ void GameReplay::finish() {
     m_window.set_replaying(false);
     m_host.use_clock({});
     m_host.set_store_writes(true);
-    m_device.set_high_scores(m_store.read_integer(kHiScore1, 0), m_store.read_integer(kHiScore2, 0));
+    m_device.set_high_scores(m_store.read_integer(kHiScore1, 0),
+                             m_store.read_integer(kHiScore2, 0));
 }
 
 }  // namespace tamarind::shell

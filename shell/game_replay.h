@@ -51,8 +51,8 @@ std::optional<ReplayScript> read_replay_script(const std::filesystem::path& file
 
 class GameReplay {
 public:
-    GameReplay(ReplayScript script, core::Device& device, window::MainWindow& window,
-               AppHost& host, SettingsStore& store);
+    GameReplay(ReplayScript script, core::Device& device, window::MainWindow& window, AppHost& host,
+               SettingsStore& store);
 
     // The play action, just before the device starts: runs what comes
     // before the play line, and holds the device there to go on from.

@@ -286,7 +286,7 @@ void SplashForm::bring_up_device() {
     window::MainWindow& main_window = m_context.main_window;
     main_window.centre_on_screen();
     main_window.show();
-    if (m_context.before_device_start) m_context.before_device_start();
+    if (m_before_device_start) m_before_device_start();
     m_context.device.start();
     main_window.clock().start();
     main_window.device_changed();

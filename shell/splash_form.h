@@ -50,8 +50,6 @@ struct PlayContext {
     // Sets the check mark of the context menu's "Display splash screen at
     // startup" entry; may be empty.
     std::function<void(bool)> set_splash_check = {};
-    // Runs at the play action just before the device starts; may be empty.
-    std::function<void()> before_device_start = {};
 };
 
 // A text or picture that reports a left click released inside it.
@@ -98,6 +96,12 @@ public:
     // The check box: whether the dialog is to show at the next start.
     bool show_at_start() const;
 
+    // Runs at the play action just before the device starts: a recording
+    // or a replay begins there.
+    void set_before_device_start(std::function<void()> hook) {
+        m_before_device_start = std::move(hook);
+    }
+
     void setVisible(bool visible) override;
 
 protected:
@@ -125,6 +129,7 @@ private:
     void bring_up_device();
 
     PlayContext m_context;
+    std::function<void()> m_before_device_start;
     const Documents& m_documents;
     std::future<resources::SplashPictures> m_pictures;
     bool m_pictures_shown = false;

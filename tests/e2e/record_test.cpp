@@ -46,8 +46,8 @@ TEST_F(SessionOnX, RecordedGameEndsTheSameInTheHeadlessDriver) {
     // The window: five miss marks, and the score stored as the high score.
     EXPECT_EQ(field_of(over, "misses="), 5) << over;
     for (int mark = 1; mark <= 10; ++mark) {
-        const std::string name = "im_panel_miss_" + std::string(mark < 10 ? "0" : "") +
-                                 std::to_string(mark);
+        const std::string name =
+            "im_panel_miss_" + std::string(mark < 10 ? "0" : "") + std::to_string(mark);
         if (mark <= 5) {
             EXPECT_LT(change(power_on, end, name), kSame) << name;
         } else {

@@ -12,14 +12,14 @@ TEST_F(SessionOnX, ReplayShowsTheFacesTheDriverPrints) {
     // Faces in pairs 600 ms apart: what the window shows between them is
     // what both print, whatever moves in between.
     const std::string pair = "face\nwait 600\nface\nwait 1000\n";
-    const std::string script = "# by hand\n"
-                               "clock 2026-05-17 20:41:30\n"
-                               "hiscore A 7\n"
-                               "play\n"
-                               "wait 1\n" +
-                               pair + "press GAME_A\nwait 1\n" + pair + "down GAME_A\n" + pair +
-                               "up GAME_A\n" + pair + "press GAME_A\nwait 3450\ndown RIGHT\n" +
-                               pair + "up RIGHT\n" + pair + "state\n";
+    const std::string script =
+        "# by hand\n"
+        "clock 2026-05-17 20:41:30\n"
+        "hiscore A 7\n"
+        "play\n"
+        "wait 1\n" +
+        pair + "press GAME_A\nwait 1\n" + pair + "down GAME_A\n" + pair + "up GAME_A\n" + pair +
+        "press GAME_A\nwait 3450\ndown RIGHT\n" + pair + "up RIGHT\n" + pair + "state\n";
     const std::filesystem::path file = m_config.write("by_hand.script", script);
     const Output expected = driver(file);
     ASSERT_EQ(expected.status, 0) << expected.out;

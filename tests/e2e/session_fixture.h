@@ -81,13 +81,13 @@ protected:
                        "[General]\nSplashScreen=0\nSoundMode=0\nFullscreenMode=0\n");
         const char* asan = std::getenv("ASAN_OPTIONS");
         SpawnOptions options;
-        options.env = environment(
-            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "SDL_AUDIODRIVER",
-             "ASAN_OPTIONS"},
-            {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
-             "SDL_AUDIODRIVER=dummy",
-             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                 "detect_leaks=0"});
+        options.env =
+            environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
+                         "SDL_AUDIODRIVER", "ASAN_OPTIONS"},
+                        {"DISPLAY=" + s_server->display(),
+                         "XDG_CONFIG_HOME=" + m_config.path().string(), "SDL_AUDIODRIVER=dummy",
+                         std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                             "detect_leaks=0"});
         options.out_file = log_file();
         std::vector<std::string> argv{kProgram.string()};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -112,7 +112,8 @@ protected:
                 xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_program->pid())});
             if (r.status == 0 && !r.out.empty()) {
                 m_window = r.out.substr(0, r.out.find('\n'));
-                std::istringstream geometry(xdotool({"getwindowgeometry", "--shell", m_window}).out);
+                std::istringstream geometry(
+                    xdotool({"getwindowgeometry", "--shell", m_window}).out);
                 int x = 0, y = 0;
                 for (std::string line; std::getline(geometry, line);) {
                     if (line.starts_with("X=")) x = std::atoi(line.c_str() + 2);
@@ -190,8 +191,8 @@ protected:
         testing::TempDir dir;
         const std::filesystem::path script = dir.write("power_on", "play\nface\n");
         SpawnOptions options;
-        const Output r = run({"sh", "-c", "exec \"$0\" < \"$1\"", kDriver.string(), script.string()},
-                             options);
+        const Output r =
+            run({"sh", "-c", "exec \"$0\" < \"$1\"", kDriver.string(), script.string()}, options);
         return r.out.substr(0, r.out.find('\n'));
     }();
 };

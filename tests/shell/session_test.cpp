@@ -137,9 +137,10 @@ TEST(ReplayScript, ReadsWholeOrNamesWhatIsWrong) {
         return read_replay_script(dir.write("s.script", text), error);
     };
     std::string error;
-    const auto good = read("# mine\r\nseed -3\nclock 2026-01-02 03:04\nface\nplay\nwait 5\n"
-                           "press LEFT\nstate t=5 mode=0\n",
-                           error);
+    const auto good = read(
+        "# mine\r\nseed -3\nclock 2026-01-02 03:04\nface\nplay\nwait 5\n"
+        "press LEFT\nstate t=5 mode=0\n",
+        error);
     ASSERT_TRUE(good) << error;
     EXPECT_EQ(good->play, 3u);
     EXPECT_EQ(good->lines.size(), 7u);

@@ -22,7 +22,7 @@ namespace tamarind::driver {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitScriptError = 2;
-inline constexpr int kExitReadError = 1;  // the input stream failed, not the script
+inline constexpr int kExitReadError = 1;     // the input stream failed, not the script
 inline constexpr int kExitStateDiffers = 3;  // a state line expected another state
 
 using script::kMaxLineLength;
