@@ -27,11 +27,24 @@ TEST(CommandLine, TellsTheProgramsOptionsFromTheRest) {
         {{"--skin=/tmp/a", "--skin", "b"}, false, false, "b", {}, ""},
         // The folder after --skin is taken whatever it looks like.
         {{"--skin", "--help"}, false, false, "--help", {}, ""},
-        {{"-platform", "xcb", "--skin", "s", "x"}, false, false, "s", {"-platform", "xcb", "x"}, ""},
+        {{"-platform", "xcb", "--skin", "s", "x"},
+         false,
+         false,
+         "s",
+         {"-platform", "xcb", "x"},
+         ""},
         {{"--skin"}, false, false, "", {}, "--skin needs a folder"},
         {{"--skin="}, false, false, "", {}, "--skin needs a folder"},
         {{"--skin", ""}, false, false, "", {}, "--skin needs a folder"},
         {{"--skins", "-skin"}, false, false, "", {"--skins", "-skin"}, ""},
+        {{"--record"}, false, false, "", {}, "--record needs a file"},
+        {{"--replay="}, false, false, "", {}, "--replay needs a file"},
+        {{"--record", "a", "--replay=b"},
+         false,
+         false,
+         "",
+         {},
+         "--record and --replay cannot be used together"},
     };
     for (const Case& c : cases) {
         const ProgramOptions o = parse_options(c.args);
@@ -42,6 +55,13 @@ TEST(CommandLine, TellsTheProgramsOptionsFromTheRest) {
         EXPECT_EQ(o.others, c.others) << what;
         EXPECT_EQ(o.error, c.error) << what;
     }
+    const ProgramOptions both = parse_options({"--replay", "--skin", "--record=x y", "-platform"});
+    EXPECT_EQ(both.replay_file, std::filesystem::path("--skin"));
+    EXPECT_EQ(both.record_file, std::filesystem::path("x y"));
+    EXPECT_EQ(both.others, std::vector<std::string>{"-platform"});
+    const ProgramOptions replay = parse_options({"--replay=s.script"});
+    EXPECT_EQ(replay.replay_file, std::filesystem::path("s.script"));
+    EXPECT_EQ(replay.error, "");
 }
 
 }  // namespace
