@@ -28,14 +28,18 @@ Runs the device from a script read on standard input, one command per line.
 Blank lines and lines starting with '#' are skipped.
 
   seed N                   reseed the random source (default: the --seed value, 1)
-  clock YYYY-MM-DD HH:MM   set the local clock; it then runs with the virtual time
+  clock YYYY-MM-DD HH:MM[:SS[.mmm]]
+                           set the local clock; it then runs with the virtual time
   hiscore A N | hiscore B N
                            set a high score as if read from the store at start
   play                     the start-up play action with sound on (all segments)
   down B | up B | press B  a button event; B is GAME_A, GAME_B, TIME, LEFT or RIGHT
   wait MS                  advance the virtual time, running every expiry due
+  stall MS                 advance it as the program does after a stall: each
+                           running timer that falls due expires once
   face                     print: face digits="DDDD" lit=NAME,...
   state                    print: state t=MS mode=N score=N ... lane1=... lane2=...
+  state t=MS mode=N ...    the same, and check that it is what follows the word
   sounds                   print the samples played since the last sounds
   store                    print the settings written since the last store
 
@@ -43,7 +47,9 @@ With --store the high scores are read from the per-user settings store at
 start ("HiScore1", "HiScore2") and every setting the device writes goes to
 it, as in the program; without it no file is touched.
 
-A faulty line stops the script with "line N: ..." on standard error, exit status 2.
+A faulty line stops the script with "line N: ..." on standard error, exit status 2;
+a state line that expected another state stops it with exit status 3.
+`tamarind --record FILE` writes a session as such a script.
 )";
 
 int usage_error(std::string_view what) {
