@@ -82,8 +82,10 @@ GameReplay::GameReplay(ReplayScript script, core::Device& device, window::MainWi
       m_store(store) {}
 
 void GameReplay::play_action() {
-    // The script's clock from the start, as in tamarind-device.
+    // What tamarind-device starts from, until the script says otherwise.
     m_host.use_clock([this] { return m_clock.read(m_device.now()); });
+    m_host.reseed(1);
+    m_device.set_high_scores(0, 0);
     m_host.set_store_writes(false);
     m_window.set_replaying(true);
     for (; m_next < m_script.play; ++m_next) run(m_script.lines[m_next]);

@@ -2,12 +2,13 @@
 
 // --replay FILE: plays a tamarind-device script on the window's device in
 // real time, on the device's own clock, with the buttons pressed on the
-// face. What comes before its play line (seed, clock, high scores) takes
-// effect at the play action; from there each step runs at its virtual
-// time exactly, face and state print what tamarind-device prints, and keys
-// and the pointer do nothing but Esc. The replay's high scores stay out of
-// the store. The end of the script returns to normal play, with the
-// system's clock and the stored high scores.
+// face. The seed, the clock and the high scores start as tamarind-device's
+// do; what comes before the play line takes effect at the play action, and
+// from there each step runs at its virtual time exactly. Face and state
+// print what tamarind-device prints; keys and the pointer do nothing but
+// Esc; the replay's high scores stay out of the store. The end of the
+// script returns to normal play, with the system's clock and the stored
+// high scores.
 
 #include <cstdint>
 #include <filesystem>
