@@ -75,6 +75,8 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
                      [this] { return m_splash->show_at_start(); }});
+    // Before the play action, which may start the sound and with it SDL.
+    m_gamepad.start();
     m_splash->create();
 }
 

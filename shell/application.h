@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/device.h"
+#include "input/gamepad.h"
 #include "input/key_bindings.h"
 #include "shell/app_host.h"
 #include "shell/documents.h"
@@ -91,6 +92,10 @@ private:
     AppHost m_host{m_sound, m_store};
     core::Device m_device{m_host};
     input::KeyBindings m_keys;
+    // Presses as the keyboard does, while the device window takes input.
+    input::Gamepad m_gamepad{
+        [this](core::Button button, bool down) { m_main->press_button(button, down); },
+        [this] { return m_main && m_main->isVisible() && m_main->isEnabled(); }};
 
     std::unique_ptr<window::MainWindow> m_main;  // Form1
     std::unique_ptr<AboutForm> m_about;

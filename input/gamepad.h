@@ -1,0 +1,87 @@
+#pragma once
+
+// Game controllers driving the device: the D-pad or the left stick LEFT and
+// RIGHT, the face buttons GAME A, GAME B and TIME, on SDL2's game controller
+// support. With no controller connected the program is not woken for them:
+// a watch on the device folder notices one being plugged in, and only then,
+// and while one is connected, are the controllers looked at on a short
+// timer. A controller unplugged lets go of what it held.
+
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "core/device.h"
+#include "input/sdl_gamepad_api.h"
+
+namespace tamarind::input {
+
+class FolderWatch;
+
+struct GamepadTiming {
+    // How often the controllers are read while one is connected.
+    std::chrono::milliseconds poll{10};
+    // How long they are looked for after a change in the device folder: a
+    // new device is announced to SDL a little after its node appears.
+    std::chrono::milliseconds settle{3000};
+};
+
+class Gamepad final {
+public:
+    // A device button pressed (down) or let go.
+    using Press = std::function<void(core::Button, bool down)>;
+
+    // Starts loading SDL on a thread of its own. While `accepting` says no,
+    // a button pressed on a controller presses nothing (one already down
+    // is still let go). `devices` is the folder where controllers appear.
+    Gamepad(Press press, std::function<bool()> accepting,
+            std::filesystem::path devices = "/dev/input", GamepadTiming timing = {});
+    ~Gamepad();
+    Gamepad(const Gamepad&) = delete;
+    Gamepad& operator=(const Gamepad&) = delete;
+
+    // Waits for SDL, takes the controllers already connected and starts
+    // watching for more. Call it before the sound can start SDL's audio.
+    void start();
+
+    // Reads the controllers once: opens new ones, drops those unplugged,
+    // and presses or lets go of what changed.
+    void poll();
+
+    std::size_t connected() const { return m_pads.size(); }
+    bool polling() const { return m_timer.isActive(); }
+
+private:
+    struct Pad {
+        SDL_GameController* controller;
+        SDL_JoystickID id;
+        bool stick_left = false;  // the left stick's last direction
+        bool stick_right = false;
+    };
+    using Held = std::array<bool, 5>;  // by core::Button
+
+    void devices_changed();
+    void open_new_pads();
+    Held read(Pad& pad) const;
+    void send(const Held& wanted);
+
+    Press m_press;
+    std::function<bool()> m_accepting;
+    const std::filesystem::path m_devices;
+    const GamepadTiming m_timing;
+    std::future<SdlGamepadStart> m_loading;
+    const SdlGamepadApi* m_api = nullptr;
+    std::unique_ptr<FolderWatch> m_watch;
+    QTimer m_timer;
+    std::chrono::steady_clock::time_point m_settle_until;
+    std::vector<Pad> m_pads;
+    Held m_sent{};  // what the device was told is down
+};
+
+}  // namespace tamarind::input

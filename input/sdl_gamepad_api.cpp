@@ -1,0 +1,48 @@
+#include "input/sdl_gamepad_api.h"
+
+#include <dlfcn.h>
+
+namespace tamarind::input {
+
+namespace {
+
+template <typename Function>
+bool bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+#define TAMARIND_BIND(field) bind(lib, "SDL_" #field, api.field)
+
+bool bind_all(void* lib, SdlGamepadApi& api) {
+    return TAMARIND_BIND(GetError) && TAMARIND_BIND(SetHint) && TAMARIND_BIND(SetMainReady) &&
+           TAMARIND_BIND(InitSubSystem) && TAMARIND_BIND(FlushEvents) &&
+           TAMARIND_BIND(NumJoysticks) && TAMARIND_BIND(IsGameController) &&
+           TAMARIND_BIND(JoystickGetDeviceInstanceID) && TAMARIND_BIND(JoystickInstanceID) &&
+           TAMARIND_BIND(GameControllerUpdate) && TAMARIND_BIND(GameControllerOpen) &&
+           TAMARIND_BIND(GameControllerClose) && TAMARIND_BIND(GameControllerGetAttached) &&
+           TAMARIND_BIND(GameControllerGetJoystick) && TAMARIND_BIND(GameControllerGetButton) &&
+           TAMARIND_BIND(GameControllerGetAxis);
+}
+
+#undef TAMARIND_BIND
+
+}  // namespace
+
+SdlGamepadStart start_sdl_gamepad() {
+    static SdlGamepadApi table{};
+    // Never closed: the sound layer may share the library.
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib || !bind_all(lib, table)) return {};
+    table.SetMainReady();
+    // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads.
+    table.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Buttons by their place on the pad, whatever letters they carry.
+    table.SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (table.InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        return {nullptr, table.GetError()};
+    }
+    return {&table, {}};
+}
+
+}  // namespace tamarind::input
