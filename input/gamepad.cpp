@@ -46,8 +46,7 @@ Gamepad::Gamepad(Press press, std::function<bool()> accepting, std::filesystem::
     : m_press(std::move(press)),
       m_accepting(std::move(accepting)),
       m_devices(std::move(devices)),
-      m_timing(timing),
-      m_loading(std::async(std::launch::async, start_sdl_gamepad)) {
+      m_timing(timing) {
     m_timer.setInterval(m_timing.poll);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
 }
@@ -58,16 +57,27 @@ Gamepad::~Gamepad() {
     for (const Pad& pad : m_pads) m_api->GameControllerClose(pad.controller);
 }
 
+void Gamepad::load_in_background() {
+    if (m_started || m_loading.valid()) return;
+    m_loading = std::async(std::launch::async, [this] {
+        const SdlGamepadApi* api = load_sdl_gamepad();
+        // Dropped unseen when the gamepad is gone by then.
+        QMetaObject::invokeMethod(
+            &m_timer, [this] { start(); }, Qt::QueuedConnection);
+        return api;
+    });
+}
+
 void Gamepad::start() {
-    if (!m_loading.valid()) return;
-    const SdlGamepadStart started = m_loading.get();
-    m_api = started.api;
-    if (!m_api) {
-        if (!started.error.empty()) {
-            qWarning("tamarind: no game controllers: %s", started.error.c_str());
-        }
+    if (m_started) return;
+    m_started = true;
+    const SdlGamepadApi* api = m_loading.valid() ? m_loading.get() : load_sdl_gamepad();
+    if (!api) return;
+    if (const std::string error = start_sdl_gamepad(*api); !error.empty()) {
+        qWarning("tamarind: no game controllers: %s", error.c_str());
         return;
     }
+    m_api = api;
     m_watch = std::make_unique<FolderWatch>(m_devices, [this] { devices_changed(); });
     poll();
 }

@@ -5,7 +5,8 @@
 // support. With no controller connected the program is not woken for them:
 // a watch on the device folder notices one being plugged in, and only then,
 // and while one is connected, are the controllers looked at on a short
-// timer. A controller unplugged lets go of what it held.
+// timer. A controller unplugged lets go of what it held. SDL is loaded only
+// after the start.
 
 #include <QTimer>
 
@@ -37,17 +38,23 @@ public:
     // A device button pressed (down) or let go.
     using Press = std::function<void(core::Button, bool down)>;
 
-    // Starts loading SDL on a thread of its own. While `accepting` says no,
-    // a button pressed on a controller presses nothing (one already down
-    // is still let go). `devices` is the folder where controllers appear.
+    // Loads nothing yet. While `accepting` says no, a button pressed on a
+    // controller presses nothing (one already down is still let go).
+    // `devices` is the folder where controllers appear.
     Gamepad(Press press, std::function<bool()> accepting,
             std::filesystem::path devices = "/dev/input", GamepadTiming timing = {});
     ~Gamepad();
     Gamepad(const Gamepad&) = delete;
     Gamepad& operator=(const Gamepad&) = delete;
 
-    // Waits for SDL, takes the controllers already connected and starts
-    // watching for more. Call it before the sound can start SDL's audio.
+    // Loads SDL on a thread of its own and then runs start() on this one:
+    // libSDL2 and the libraries it brings cost the start nothing.
+    void load_in_background();
+
+    // Starts SDL's controllers (loading SDL first, or waiting for the
+    // background load), takes the controllers already connected and starts
+    // watching for more; once. SDL's start is not safe against a second
+    // thread's: run it before anything else in the program can start SDL.
     void start();
 
     // Reads the controllers once: opens new ones, drops those unplugged,
@@ -75,7 +82,8 @@ private:
     std::function<bool()> m_accepting;
     const std::filesystem::path m_devices;
     const GamepadTiming m_timing;
-    std::future<SdlGamepadStart> m_loading;
+    std::future<const SdlGamepadApi*> m_loading;
+    bool m_started = false;
     const SdlGamepadApi* m_api = nullptr;
     std::unique_ptr<FolderWatch> m_watch;
     QTimer m_timer;

@@ -29,20 +29,24 @@ bool bind_all(void* lib, SdlGamepadApi& api) {
 
 }  // namespace
 
-SdlGamepadStart start_sdl_gamepad() {
-    static SdlGamepadApi table{};
-    // Never closed: the sound layer may share the library.
-    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib || !bind_all(lib, table)) return {};
-    table.SetMainReady();
+const SdlGamepadApi* load_sdl_gamepad() {
+    static const SdlGamepadApi* const api = []() -> const SdlGamepadApi* {
+        static SdlGamepadApi table{};
+        // Never closed: the sound layer may share the library.
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        return lib && bind_all(lib, table) ? &table : nullptr;
+    }();
+    return api;
+}
+
+std::string start_sdl_gamepad(const SdlGamepadApi& api) {
+    api.SetMainReady();
     // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads.
-    table.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    api.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Buttons by their place on the pad, whatever letters they carry.
-    table.SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (table.InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        return {nullptr, table.GetError()};
-    }
-    return {&table, {}};
+    api.SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (api.InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return api.GetError();
+    return {};
 }
 
 }  // namespace tamarind::input

@@ -1,9 +1,7 @@
 #pragma once
 
-// The SDL2 functions the game controller input calls. libSDL2 is loaded and
-// its controller support started on a thread of its own while the program
-// starts, so that neither costs the start anything; only SDL's headers are
-// used at build time.
+// The SDL2 functions the game controller input calls, from libSDL2 loaded
+// at run time: only SDL's headers are used at build time.
 
 #include <SDL.h>
 
@@ -30,14 +28,13 @@ struct SdlGamepadApi {
     decltype(&::SDL_GameControllerGetAxis) GameControllerGetAxis;
 };
 
-struct SdlGamepadStart {
-    const SdlGamepadApi* api = nullptr;  // null: no controllers in this run
-    std::string error;                   // then why, when SDL2 is installed
-};
+// Loads libSDL2; null when it is not installed. Safe on any thread.
+const SdlGamepadApi* load_sdl_gamepad();
 
-// Loads libSDL2 and starts its game controller subsystem. Call once, before
-// anything else in the process starts an SDL subsystem: SDL's start and
-// its hints are not safe against a second thread doing the same.
-SdlGamepadStart start_sdl_gamepad();
+// Starts SDL's game controller subsystem; the error when it does not start.
+// Call it once, before anything else in the process has started an SDL
+// subsystem or can start one: SDL's start and its hints are not safe
+// against a second thread doing the same.
+std::string start_sdl_gamepad(const SdlGamepadApi& api);
 
 }  // namespace tamarind::input

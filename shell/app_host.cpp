@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <utility>
 
 #include "shell/settings_store.h"
 #include "sound/effects.h"
@@ -33,6 +34,7 @@ void AppHost::reseed(std::uint64_t seed) {
 }
 
 void AppHost::Snd_Play(core::Sample sample) {
+    if (m_before_first_effect) std::exchange(m_before_first_effect, nullptr)();
     m_sound.Snd_Play(static_cast<std::size_t>(sample));
 }
 

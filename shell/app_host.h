@@ -26,6 +26,10 @@ public:
 
     // The effect in the sound layer's slot of the same number.
     void Snd_Play(core::Sample sample) override;
+    // Runs once, before the first effect reaches the sound layer.
+    void set_before_first_effect(std::function<void()> action) {
+        m_before_first_effect = std::move(action);
+    }
     // The device writes only high scores; another instance may have stored
     // a better one meanwhile, which is kept.
     void write_integer_setting(std::string_view name, std::int32_t value) override;
@@ -55,6 +59,7 @@ private:
     core::SeededRandom m_random;
     std::function<core::LocalTime()> m_clock;
     bool m_store_writes = true;
+    std::function<void()> m_before_first_effect;
 };
 
 }  // namespace tamarind::shell

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include <chrono>
 #include <future>
 
 #include "input/keys_form.h"
@@ -19,6 +20,14 @@
 #include "window/zoom.h"
 
 namespace tamarind::shell {
+
+namespace {
+
+// Game controllers are taken up this long after the event loop starts, once
+// the first frame is on the screen.
+constexpr std::chrono::milliseconds kGamepadLoadDelay{1000};
+
+}  // namespace
 
 std::filesystem::path config_folder_of(const std::filesystem::path& executable) {
     return executable.parent_path();
@@ -75,8 +84,11 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
                      [this] { return m_splash->show_at_start(); }});
-    // Before the play action, which may start the sound and with it SDL.
-    m_gamepad.start();
+    // The controllers start SDL a second after the event loop (run()), or at
+    // the first effect if that is sooner: from then on the sound layer may
+    // start SDL's audio on a thread of its own, and SDL's start is not safe
+    // against another thread's.
+    m_host.set_before_first_effect([this] { m_gamepad.start(); });
     m_splash->create();
 }
 
@@ -159,6 +171,7 @@ void Application::take_screenshot() {
 }
 
 int Application::run() {
+    QTimer::singleShot(kGamepadLoadDelay, this, [this] { m_gamepad.load_in_background(); });
     // The main window is out of view until the play action shows it, so its
     // first activation cannot show the dialog: showing it here is the same.
     if (m_splash_pending) {

@@ -120,8 +120,8 @@ TEST_F(GamepadTest, PluggedInAfterTheStartIsFoundWhenTheDeviceFolderChanges) {
 TEST_F(GamepadTest, EachControlPressesItsButton) {
     VirtualPad pad;  // there before the start
     Gamepad gamepad = make_gamepad();
-    gamepad.start();
-    ASSERT_EQ(gamepad.connected(), 1u);
+    gamepad.load_in_background();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gamepad.connected() == 1; }, 5000));
 
     const std::vector<std::pair<SDL_GameControllerButton, Button>> cases{
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::Left},

@@ -551,6 +551,10 @@ std::optional<QString> write_manual(const QString& run_folder) {
                             "settings\u201d in the menu. Or click the buttons on the face, and "
                             "drag the device to move it."),
              9);
+        text(p, QRect(14, y + 49, 186, 20),
+             QStringLiteral("A game controller plays too: D-pad or left stick, A for GAME A, "
+                            "B for GAME B, X or Y for TIME."),
+             8);
 
         p.setPen(kSpot);
         p.setFont(font(true, 10));
