@@ -59,6 +59,7 @@ Fixed keys: F1 about, F2 Readme.txt, F3 Whatsnew.txt, F4 manual,
   F7 mute or unmute the sound effects (remembered),
   F8 screenshot of the face into the pictures folder's Tamarind folder,
   F12 fullscreen or window, Esc exit.
+Game controller: D-pad or left stick LEFT/RIGHT, A GAME A, B GAME B, X or Y TIME.
 )";
 
 // Where each thing is read from, with this program's own folders.

@@ -6,7 +6,8 @@
 #   reference.
 # Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30);
 # CPU_IDLE_AUDIO the SDL audio driver (dummy; a name SDL does not know, such
-# as "none", runs the program without an audio device).
+# as "none", runs the program without an audio device); CPU_IDLE_COMPARE
+# another build of tamarind, measured the same way after the first.
 # The build writes this script as build/bench/cpu-idle with the paths below
 # filled in; by hand: cpu_idle.sh PROGRAM REFERENCE.
 
@@ -124,17 +125,27 @@ mkdir -p "$scratch/config/Corvenna"
 printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=0\n' \
     >"$scratch/config/Corvenna/Tamarind50.conf"
 
+# A build of the program in the time of day: NAME BINARY.
+measure_device() {
+    start "$(dirname "$2")" "$2"
+    local window
+    window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -1)
+    if [ "$(DISPLAY=$display xdotool getwindowname "$window" 2>/dev/null)" != "Tamarind" ]; then
+        say "the device window of $2 did not come up; its output:"
+        cat "$scratch/log"
+        return 1
+    fi
+    DISPLAY=$display xdotool key 1    # power-on picture -> time of day
+    sleep 2
+    measure "$1" "$started"
+}
+
 echo "CPU use while idle, Xvfb $display, $(nproc) cores, $span s each:"
-start "$(dirname "$program")" "$program"
-window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -1)
-if [ "$(DISPLAY=$display xdotool getwindowname "$window" 2>/dev/null)" != "Tamarind" ]; then
-    say "the device window did not come up; its output:"
-    cat "$scratch/log"
-    exit 0
+measure_device "tamarind (time of day, sound on)" "$program" || exit 0
+# CPU_IDLE_COMPARE=OTHER/tamarind measures another build the same way next.
+if [ -n "${CPU_IDLE_COMPARE:-}" ]; then
+    measure_device "compared: $CPU_IDLE_COMPARE" "$CPU_IDLE_COMPARE"
 fi
-DISPLAY=$display xdotool key 1    # power-on picture -> time of day
-sleep 2
-measure "tamarind (time of day, sound on)" "$started"
 
 start "$scratch" "$reference"
 sleep 2
