@@ -21,8 +21,6 @@ public:
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    bool watching() const { return m_notifier != nullptr; }
-
 private:
     void drain();
 

@@ -5,8 +5,8 @@
 // support. With no controller connected the program is not woken for them:
 // a watch on the device folder notices one being plugged in, and only then,
 // and while one is connected, are the controllers looked at on a short
-// timer. A controller unplugged lets go of what it held. SDL is loaded only
-// after the start.
+// timer. A controller unplugged lets go of what it held. SDL is loaded when
+// asked, not with the object.
 
 #include <QTimer>
 
@@ -27,7 +27,7 @@ class FolderWatch;
 
 struct GamepadTiming {
     // How often the controllers are read while one is connected.
-    std::chrono::milliseconds poll{10};
+    std::chrono::milliseconds poll{16};
     // How long they are looked for after a change in the device folder: a
     // new device is announced to SDL a little after its node appears.
     std::chrono::milliseconds settle{3000};
@@ -57,10 +57,6 @@ public:
     // thread's: run it before anything else in the program can start SDL.
     void start();
 
-    // Reads the controllers once: opens new ones, drops those unplugged,
-    // and presses or lets go of what changed.
-    void poll();
-
     std::size_t connected() const { return m_pads.size(); }
     bool polling() const { return m_timer.isActive(); }
 
@@ -74,6 +70,9 @@ private:
     using Held = std::array<bool, 5>;  // by core::Button
 
     void devices_changed();
+    // Reads the controllers once: opens new ones, drops those unplugged,
+    // and presses or lets go of what changed.
+    void poll();
     void open_new_pads();
     Held read(Pad& pad) const;
     void send(const Held& wanted);
