@@ -119,12 +119,18 @@ void Gamepad::poll() {
 void Gamepad::open_new_pads() {
     const int count = m_api->NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (!m_api->IsGameController(i)) continue;
+        // Asking SDL whether a joystick is a controller takes far longer
+        // than the rest of a reading: each joystick is asked once.
         const SDL_JoystickID id = m_api->JoystickGetDeviceInstanceID(i);
         const bool known = std::any_of(m_pads.begin(), m_pads.end(),
                                        [id](const Pad& pad) { return pad.id == id; });
-        if (known) continue;
-        if (SDL_GameController* controller = m_api->GameControllerOpen(i)) {
+        if (known || std::find(m_other_joysticks.begin(), m_other_joysticks.end(), id) !=
+                         m_other_joysticks.end()) {
+            continue;
+        }
+        if (!m_api->IsGameController(i)) {
+            m_other_joysticks.push_back(id);
+        } else if (SDL_GameController* controller = m_api->GameControllerOpen(i)) {
             m_pads.push_back(Pad{controller, id});
         }
     }

@@ -88,7 +88,8 @@ private:
     QTimer m_timer;
     std::chrono::steady_clock::time_point m_settle_until;
     std::vector<Pad> m_pads;
-    Held m_sent{};  // what the device was told is down
+    std::vector<SDL_JoystickID> m_other_joysticks;  // seen, and no controllers
+    Held m_sent{};                                  // what the device was told is down
 };
 
 }  // namespace tamarind::input
