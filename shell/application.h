@@ -92,10 +92,13 @@ private:
     AppHost m_host{m_sound, m_store};
     core::Device m_device{m_host};
     input::KeyBindings m_keys;
-    // Presses as the keyboard does, while the device window takes input.
+    // Presses as the keyboard does, while the device window takes input
+    // and no replay plays.
     input::Gamepad m_gamepad{
         [this](core::Button button, bool down) { m_main->press_button(button, down); },
-        [this] { return m_main && m_main->isVisible() && m_main->isEnabled(); }};
+        [this] {
+            return m_main && m_main->isVisible() && m_main->isEnabled() && !m_main->replaying();
+        }};
 
     std::unique_ptr<window::MainWindow> m_main;  // Form1
     std::unique_ptr<AboutForm> m_about;

@@ -118,6 +118,7 @@ public:
     void set_device_listener(DeviceListener* listener);
     // While a replay plays, keys and the pointer do nothing but Esc.
     void set_replaying(bool on) { m_replaying = on; }
+    bool replaying() const { return m_replaying; }
 
     // What the window shows, as the screen has it: the see-through pixels
     // of a shaped face are transparent.
