@@ -23,6 +23,7 @@
 #include "skin/skin_elements.h"
 #include "tests/common/picture_difference.h"
 #include "tests/common/temp_dir.h"
+#include "tests/e2e/face_layout.h"
 #include "tests/e2e/x_session.h"
 
 namespace tamarind::e2e {
@@ -131,16 +132,7 @@ protected:
         FAIL() << "no window; the program said:\n" << text_of(log_file());
     }
 
-    QRect rect_of(std::string_view name) const {
-        for (int n = 1; n <= skin::kSkinElementCount; ++n) {
-            if (skin::skin_element_name(n) == name) {
-                const skin::Image& image = m_skin.image(n);
-                return QRect(image.Left, image.Top, image.Width, image.Height).translated(m_face);
-            }
-        }
-        ADD_FAILURE() << "no element " << name;
-        return {};
-    }
+    QRect rect_of(std::string_view name) const { return element_rect(m_skin, name, m_face); }
 
     double change(const QImage& a, const QImage& b, std::string_view name) const {
         const QRect r = rect_of(name);
