@@ -38,11 +38,12 @@ void device_script(Input input) {
     std::ostringstream err;
     driver::ScriptRunner runner;
     const int status = runner.run(in, out, err);
-    require(status == driver::kExitOk || status == driver::kExitScriptError,
-            "a script in memory ends or stops at a faulty line");
+    require(status == driver::kExitOk || status == driver::kExitScriptError ||
+                status == driver::kExitStateDiffers,
+            "a script in memory ends, stops at a faulty line or at a state it did not expect");
     require((status == driver::kExitOk) == err.str().empty(),
             "a stopped script says why, a finished one says nothing");
-    if (status == driver::kExitScriptError) {
+    if (status != driver::kExitOk) {
         require(err.str().starts_with("line "), "the error names its line");
     }
 }
