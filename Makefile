@@ -8,8 +8,13 @@
 #   make install [PREFIX=~/.local]   builds and installs (default /usr/local)
 #   make uninstall                   removes what the last install put there
 #   make deb                         builds the Debian package in build-deb/
+#   make windows                     builds the Windows run folder and zip in
+#                                    build-windows/ (Qt and SDL2 for Windows
+#                                    are built once into WINDOWS_CACHE)
+#   make windows-test                runs its tests under Wine
 #
-# Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS, PREFIX.
+# Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS, PREFIX,
+# WINDOWS_CACHE.
 
 BUILD    ?= build
 WERROR   ?= OFF
@@ -18,10 +23,12 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 PREFIX   ?= /usr/local
 DEB_BUILD = build-deb
+WINDOWS_BUILD = build-windows
+WINDOWS_CACHE ?= $(HOME)/.cache/tamarind-windows
 
 CMAKE_FLAGS = -G Ninja -DTAMARIND_WERROR=$(WERROR) -DTAMARIND_SANITIZE=$(SANITIZE)
 
-.PHONY: setup configure build run demo test bench fuzz install uninstall deb clean
+.PHONY: setup configure build run demo test bench fuzz install uninstall deb windows windows-test clean
 
 setup:
 	@bash tools/setup.sh
@@ -64,6 +71,16 @@ deb:
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 	@cmake --build $(DEB_BUILD) -j $(JOBS)
 	@cd $(DEB_BUILD) && cpack -G DEB
+
+windows:
+	@bash tools/setup.sh windows
+	@JOBS=$(JOBS) bash packaging/windows/build.sh $(WINDOWS_BUILD) $(WINDOWS_CACHE)
+
+windows-test:
+	@bash tools/setup.sh windows
+	@JOBS=$(JOBS) bash packaging/windows/build.sh $(WINDOWS_BUILD) $(WINDOWS_CACHE) \
+	  core_tests skin_tests input_tests input_qt_tests shell_tests
+	@bash packaging/windows/test.sh $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD)

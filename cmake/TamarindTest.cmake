@@ -2,7 +2,14 @@
 #
 # A GoogleTest executable that is not part of `all`; the target
 # `tamarind_tests` builds every one of them and ctest runs them.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # No GoogleTest of the target system to find: Debian's sources of it,
+  # built with the rest (GTest::gtest and the others are its own aliases).
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 if(NOT TARGET tamarind_tests)
   add_custom_target(tamarind_tests)

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifndef _WIN32  // Windows always has its desktop
     switch (shell::choose_platform(shell::current_display_environment(args))) {
         case shell::PlatformChoice::NoDisplay:
             std::cerr << shell::kNoDisplayMessage << '\n';
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         case shell::PlatformChoice::AsGiven:
             break;
     }
+#endif
 
     const shell::FontWarmUp fonts;
     QApplication app(argc, argv);

@@ -1,17 +1,52 @@
 // The settings in the Windows registry, through QSettings, which there
 // reads and writes each value directly in the registry.
 
+#include <windows.h>
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <string>
 
 #include "shell/settings_location.h"
 
 namespace tamarind::shell {
 
 namespace {
+
+// The lock that writers of every instance of this user's session hold: a
+// named mutex, which the system hands on when its holder ends, so a killed
+// instance never leaves a lock that blocks the others.
+class WriteLock {
+public:
+    WriteLock(const std::string& key_name, std::chrono::milliseconds wait)
+        : m_mutex(::CreateMutexW(nullptr, FALSE, L"Local\\Corvenna.Tamarind50.settings")) {
+        if (!m_mutex) {
+            failure = key_name + ": the writers' lock cannot be made";
+            return;
+        }
+        const DWORD got = ::WaitForSingleObject(m_mutex, static_cast<DWORD>(wait.count()));
+        m_held = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+        if (!m_held) {
+            failure = key_name + ": another running instance has kept it locked for " +
+                      std::to_string(wait.count()) + " ms";
+        }
+    }
+    ~WriteLock() {
+        if (m_held) ::ReleaseMutex(m_mutex);
+        if (m_mutex) ::CloseHandle(m_mutex);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    std::optional<StoreProblem> failure;
+
+private:
+    HANDLE m_mutex;
+    bool m_held = false;
+};
 
 std::unique_ptr<QSettings> open_key() {
     auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
@@ -45,6 +80,8 @@ void SettingsLocation::look(const std::function<void(const Lookup&)>& see) const
 }
 
 std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const {
+    const WriteLock lock(m_name, kWriteLockWait);
+    if (lock.failure) return lock.failure;
     const auto settings = open_key();
     for (const SettingText& change : decide(lookup_in(*settings))) {
         settings->setValue(

@@ -3,10 +3,25 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifndef _WIN32
 #include "sound/pulse_output.h"
+#endif
 #include "sound/sdl_output.h"
 
 namespace tamarind::sound {
+
+namespace {
+
+// The SDL driver an output type tries first; null for SDL's default.
+const char* preferred_sdl_driver(OutputType type) {
+#ifdef _WIN32
+    return type == OutputType::DirectSound ? "directsound" : "winmm";
+#else
+    return type == OutputType::WindowsMultiMedia ? "alsa" : nullptr;
+#endif
+}
+
+}  // namespace
 
 class Sample {
 public:
@@ -23,16 +38,19 @@ SoundLibrary::~SoundLibrary() {
 void SoundLibrary::start(OutputType type) {
     if (m_started) return;
     m_started = true;
+    m_sdl = std::make_unique<SdlOutput>(preferred_sdl_driver(type), kStreamFormat, m_quiet, m_log);
+#ifndef _WIN32
     const char* user_driver = std::getenv("SDL_AUDIODRIVER");
     const bool user_choice = user_driver && *user_driver;
-    m_sdl = std::make_unique<SdlOutput>(type == OutputType::WindowsMultiMedia, kStreamFormat,
-                                        m_quiet, m_log);
     if (type == OutputType::DirectSound && !user_choice)
         m_pulse = PulseOutput::connect(kStreamFormat, m_quiet, m_log, *m_sdl);
+#endif
 }
 
 Output* SoundLibrary::output() const {
+#ifndef _WIN32
     if (m_pulse && m_pulse->available()) return m_pulse.get();
+#endif
     return m_sdl.get();
 }
 
@@ -74,7 +92,9 @@ void SoundLibrary::free(SampleHandle sample) {
 }
 
 void SoundLibrary::close() {
+#ifndef _WIN32
     m_pulse.reset();
+#endif
     m_sdl.reset();
     m_samples.clear();
     m_last_played = nullptr;

@@ -29,7 +29,9 @@ namespace tamarind::sound {
 // desktop's sound server where one answers (PulseAudio, or PipeWire through
 // pipewire-pulse), otherwise through SDL's default driver; WindowsMultiMedia
 // prefers the platform's direct interface (ALSA) and falls back to SDL's
-// default. A driver named in SDL_AUDIODRIVER always wins: SDL with that one.
+// default. On Windows there is no server: each type prefers the SDL driver
+// of its name (directsound, winmm) and falls back to SDL's default. A
+// driver named in SDL_AUDIODRIVER always wins: SDL with that one.
 enum class OutputType : int { WindowsMultiMedia = 1, DirectSound = 2 };
 
 class Sample;
@@ -98,7 +100,9 @@ private:
     PlaybackLog m_log;
     // The fallback is declared first so that it outlives the server output.
     std::unique_ptr<Output> m_sdl;
+#ifndef _WIN32
     std::unique_ptr<PulseOutput> m_pulse;
+#endif
 };
 
 }  // namespace tamarind::sound

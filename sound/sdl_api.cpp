@@ -26,7 +26,12 @@ bool bind_all(void* lib, SdlApi& api) {
 const SdlApi* sdl_api() {
     static const SdlApi* const api = []() -> const SdlApi* {
         static SdlApi table{};
-        return bind_all(load_library("libSDL2-2.0.so.0"), table) ? &table : nullptr;
+#ifdef _WIN32
+        constexpr const char* kLibrary = "SDL2.dll";
+#else
+        constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+#endif
+        return bind_all(load_library(kLibrary), table) ? &table : nullptr;
     }();
     return api;
 }

@@ -10,13 +10,6 @@ namespace tamarind::sound {
 
 namespace {
 
-// The platform's older, direct audio interface.
-#ifdef _WIN32
-constexpr const char* kDirectDriver = "winmm";
-#else
-constexpr const char* kDirectDriver = "alsa";
-#endif
-
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
@@ -42,9 +35,9 @@ struct SdlOutput::Channel {
     }
 };
 
-SdlOutput::SdlOutput(bool prefer_alsa, PcmFormat format, std::chrono::milliseconds quiet,
-                     PlaybackLog& log)
-    : m_prefer_alsa(prefer_alsa),
+SdlOutput::SdlOutput(const char* preferred_driver, PcmFormat format,
+                     std::chrono::milliseconds quiet, PlaybackLog& log)
+    : m_preferred_driver(preferred_driver),
       m_format(format),
       m_quiet(quiet),
       m_log(log),
@@ -183,7 +176,7 @@ bool SdlOutput::open_device() {
     // Choosing a driver restarts SDL's audio, which would close devices
     // someone else in the process opened; then the running driver is kept.
     const bool shared = m_sdl->WasInit(SDL_INIT_AUDIO) != 0;
-    if (m_prefer_alsa && !user_choice && !shared && open_with(kDirectDriver)) return true;
+    if (m_preferred_driver && !user_choice && !shared && open_with(m_preferred_driver)) return true;
     return open_with(nullptr);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Effects through SDL2's audio drivers (ALSA, or whatever SDL_AUDIODRIVER
-// names, the tests' disk and dummy drivers among them). SDL's device keeps
+// Effects through SDL2's audio drivers (ALSA; DirectSound or the Windows
+// multimedia interface on Windows; or whatever SDL_AUDIODRIVER names, the
+// tests' disk and dummy drivers among them). SDL's device keeps
 // a thread waking every buffer for as long as it is open, paused or not, so
 // the device is opened for an effect and closed after a quiet spell. A
 // thread of this output opens and closes it; play() only hands it the
@@ -22,9 +23,10 @@ inline constexpr int kBufferFrames = 256;
 
 class SdlOutput final : public Output {
 public:
-    // `prefer_alsa`: try SDL's ALSA driver before its default one (unless
-    // SDL_AUDIODRIVER names a driver or SDL's audio is already in use).
-    SdlOutput(bool prefer_alsa, PcmFormat format, std::chrono::milliseconds quiet,
+    // `preferred_driver`: an SDL driver to try before its default one
+    // (unless SDL_AUDIODRIVER names a driver or SDL's audio is already in
+    // use); null for the default alone.
+    SdlOutput(const char* preferred_driver, PcmFormat format, std::chrono::milliseconds quiet,
               PlaybackLog& log);
     ~SdlOutput() override;
     SdlOutput(const SdlOutput&) = delete;
@@ -43,7 +45,7 @@ private:
     bool open_with(const char* driver);
     void close_device();
 
-    const bool m_prefer_alsa;
+    const char* const m_preferred_driver;
     const PcmFormat m_format;
     const std::chrono::milliseconds m_quiet;
     PlaybackLog& m_log;

@@ -5,6 +5,7 @@
 #
 #   tools/setup.sh        what `make run` and `make test` need
 #   tools/setup.sh deb    and what `make deb` needs besides
+#   tools/setup.sh windows  and what `make windows` and `make windows-test` need
 set -euo pipefail
 
 packages=(
@@ -34,6 +35,11 @@ packages=(
 if [ "${1:-}" = deb ]; then
   # dpkg-shlibdeps and dpkg-buildflags for CPack's package, lintian to check it
   packages+=(dpkg-dev lintian)
+fi
+if [ "${1:-}" = windows ]; then
+  # the MinGW-w64 cross compilers; dpkg-source and perl to unpack and build
+  # Debian's sources of Qt and SDL2; Wine to run the tests
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl wine wine64)
 fi
 
 missing=()

@@ -1,8 +1,10 @@
 #include "skin/picture.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <QImage>
 #include <QImageWriter>
@@ -305,6 +307,7 @@ TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
     }
 }
 
+#ifndef _WIN32  // rights by mode bits
 // Root reads a file whatever its mode says, so the load runs in a child
 // that gives root's rights away first.
 TEST_F(Pictures, AFileThatExistsButCannotBeReadSaysWhy) {
@@ -336,6 +339,7 @@ TEST_F(Pictures, AFileThatExistsButCannotBeReadSaysWhy) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root's rights here";
     EXPECT_EQ(said, "Cannot load '" + file.string() + "': Permission denied");
 }
+#endif
 
 TEST(Placeholder, IsARedSquareInABlackRingThatATransparentElementLeavesOut) {
     const Picture opaque = placeholder_picture(false);

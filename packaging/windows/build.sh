@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# `make windows`: the Windows run folder BUILD/app and a zip of it.
+#
+#   packaging/windows/build.sh BUILD CACHE [TARGET...]
+#
+# Qt and SDL2 for Windows come from CACHE (built there the first time, see
+# build-deps.sh); the skin, the sounds and the manual's pages are drawn by
+# the generators built for this machine in BUILD/host. Further targets of
+# the Windows build (test programs) are built besides.
+set -euo pipefail
+
+build=${1:?usage: build.sh BUILD CACHE [TARGET...]}
+cache=${2:?usage: build.sh BUILD CACHE [TARGET...]}
+shift 2
+jobs=${JOBS:-4}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/packaging/windows
+cd "$root"
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+JOBS=$jobs bash "$here/build-deps.sh" "$cache"
+prefix=$cache/mingw
+
+echo "windows: the generators for this machine"
+cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/host" -j "$jobs" --target skingen soundgen
+
+echo "windows: the programs for Windows"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" -DTAMARIND_WINDOWS_PREFIX="$prefix" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DTAMARIND_HOST_TOOLS="$build/host/bin" >/dev/null
+cmake --build "$build" -j "$jobs" --target all "$@"
+
+# ---- the run folder ---------------------------------------------------------
+app=$build/app
+objdump=x86_64-w64-mingw32-objdump
+# Where the DLLs the programs import are found: Qt's and SDL2's, then
+# MinGW's runtime. Windows' own DLLs are in none of them and stay out.
+search=("$prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+        /usr/x86_64-w64-mingw32/lib)
+
+find_dll() {
+  local folder
+  for folder in "${search[@]}"; do
+    [ -f "$folder/$1" ] && { echo "$folder/$1"; return; }
+  done
+}
+
+# Copies into the run folder every DLL `binary` imports, and theirs.
+copy_imports() {
+  local dll found
+  for dll in $("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+    [ -f "$app/$dll" ] && continue
+    found=$(find_dll "$dll")
+    [ -n "$found" ] || continue
+    cp "$found" "$app/$dll"
+    copy_imports "$app/$dll"
+  done
+}
+
+# Qt's plug-ins beside the programs, where Qt looks for them first: the
+# Windows platform, the picture formats the skins use besides PNG and BMP,
+# and the style of the system's own controls. qt.conf keeps Qt from the
+# folders of the machine it was built on.
+plugins=(platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qico.dll
+         styles/qwindowsvistastyle.dll)
+for plugin in "${plugins[@]}"; do
+  mkdir -p "$app/$(dirname "$plugin")"
+  cp "$prefix/plugins/$plugin" "$app/$plugin"
+done
+printf '[Paths]\nPrefix = .\nPlugins = .\n' >"$app/qt.conf"
+
+# SDL2 is loaded when sound is switched on, so no program imports it.
+cp "$prefix/bin/SDL2.dll" "$app/SDL2.dll"
+for binary in "$app"/*.exe "$app/SDL2.dll" "${plugins[@]/#/$app/}"; do
+  copy_imports "$binary"
+done
+x86_64-w64-mingw32-strip --strip-unneeded "$app"/*.exe "$app"/*.dll "${plugins[@]/#/$app/}"
+
+# ---- the zip ----------------------------------------------------------------
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+zip=$build/tamarind-$version-windows-x86_64.zip
+stage=$build/zip
+rm -rf "$stage" "$zip"
+mkdir -p "$stage"
+cp -a "$app" "$stage/Tamarind"
+(cd "$stage" && cmake -E tar cf "$zip" --format=zip Tamarind)
+rm -rf "$stage"
+echo "windows: $app and $zip"

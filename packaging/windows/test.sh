@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# `make windows-test`: the Windows build under Wine, in a fresh WINEPREFIX
+# on an Xvfb server of its own.
+#
+#   packaging/windows/test.sh BUILD
+#
+# 1. The test programs that need no sound card (core, skin, input and the
+#    settings store, the store against Wine's registry), run from a copy of
+#    the run folder, where every DLL and plug-in they need is.
+# 2. The program from the zip, end to end with xdotool: the first start
+#    shows the start-up dialog; "(no sound)" and Enter show the device; `1`
+#    changes the face; Esc ends; the registry then holds the settings.
+# 3. The keys through Windows' virtual-key codes: digits and letters by
+#    their codes whatever character they give, the keypad never.
+set -euo pipefail
+
+build=$(cd "${1:?usage: test.sh BUILD}" && pwd)
+work=$(mktemp -d /tmp/tamarind-wine.XXXXXX)
+xvfb_pid=
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer dialogs in the fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+finish() {
+  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# ---- the X server and the prefix ----------------------------------------------
+# Xvfb picks a free display itself and names it on fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+
+echo "windows-test: a fresh Wine prefix on display $DISPLAY"
+timeout 300 wine wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+timeout 120 wineserver -w || true
+
+key=HKCU\\Software\\Corvenna\\Tamarind50
+registry() {
+  wine reg query "$key" 2>/dev/null | tr -d '\r'
+}
+# The value's text as `reg query` shows a REG_SZ value; empty otherwise.
+registry_text() {
+  registry | awk -v name="$1" '$1 == name && $2 == "REG_SZ" { print $3 }'
+}
+set_text() {
+  wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
+}
+
+# ---- 1. the test programs -----------------------------------------------------
+tests=$work/tests
+cp -a "$build/app" "$tests"
+for program in core_tests skin_tests input_tests input_qt_tests shell_tests; do
+  cp "$build/tests/$program.exe" "$tests/"
+  echo "windows-test: $program"
+  if ! (cd "$tests" && timeout 600 wine "./$program.exe" --gtest_brief=1) >"$work/$program.log" 2>&1; then
+    tail -n 40 "$work/$program.log"
+    fail "$program"
+  else
+    grep -E '^\[  PASSED  \]' "$work/$program.log" || true
+  fi
+done
+# The store's last test leaves its values behind: text in the registry.
+shown=$(registry_text Key4)
+[ "$shown" = 39 ] || fail "reg query shows Key4 as '$shown', not the text 39:
+$(registry)"
+
+# ---- 2. the program from the zip ------------------------------------------------
+zip=$(ls "$build"/tamarind-*-windows-x86_64.zip)
+mkdir "$work/unzipped"
+(cd "$work/unzipped" && cmake -E tar xf "$zip")
+run=$work/unzipped/Tamarind
+wine reg delete 'HKCU\Software\Corvenna' /f >/dev/null 2>&1 || true
+
+program_pid=
+start_program() {
+  (cd "$run" && exec wine tamarind.exe) >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+
+# The one visible window of that title, waited for; empty when none came.
+find_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return; }
+    kill -0 "$program_pid" 2>/dev/null || return 0
+    sleep 0.2
+  done
+}
+
+shot_number=0
+shot() {
+  shot_number=$((shot_number + 1))
+  local file=$work/shot-$shot_number.png
+  import -window root "$file"
+  echo "$file"
+}
+# How many pixels of two screenshots differ.
+difference() {
+  compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
+}
+# A screenshot once the screen has stopped changing.
+settled_shot() {
+  local before after
+  before=$(shot)
+  for _ in $(seq 20); do
+    sleep 0.3
+    after=$(shot)
+    [ "$(difference "$before" "$after")" = 0 ] && break
+    before=$after
+  done
+  echo "$after"
+}
+
+ends_within() {
+  local seconds=$1
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; return; }
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_program() {
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+}
+
+echo "windows-test: first start"
+start_program
+dialog=$(find_window 'About this game\.\.\.')
+if [ -z "$dialog" ]; then
+  fail "no start-up dialog"
+  cat "$work/program.log"
+  stop_program
+else
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.5
+  # "(" picks "(no sound)" in the focused driver list; Enter plays.
+  xdotool type '('
+  sleep 0.3
+  xdotool key Return
+  face=$(find_window Tamarind)
+  if [ -z "$face" ]; then
+    fail "no device window after the dialog"
+    stop_program
+  else
+    xdotool windowfocus --sync "$face" 2>/dev/null || true
+    power_on=$(settled_shot)
+    [ -z "$(xdotool search --onlyvisible --name '^About this game\.\.\.$' 2>/dev/null)" ] ||
+      fail "the start-up dialog is still shown"
+    xdotool key 1
+    after=$(settled_shot)
+    changed=$(difference "$power_on" "$after")
+    [ "${changed:-0}" -gt 1000 ] || fail "1 changed ${changed:-no} pixels of the face"
+    xdotool key Escape
+    if ends_within 20; then :; else fail "Esc did not end the program"; stop_program; fi
+  fi
+fi
+for name in SoundMode SplashScreen Key1 Key2 Key3 Key4 Key5; do
+  [ -n "$(registry_text "$name")" ] || fail "the registry holds no text for $name:
+$(registry)"
+done
+
+# ---- 3. keys by virtual-key code ------------------------------------------------
+# Each case binds the device's first button (GAME A) to one key row, starts
+# the program on its power-on picture and presses keys: the first change
+# must come with the last key alone.
+#   row | keys that must change nothing | the key that must
+key_cases=(
+  "2|KP_1|shift+1"  # digit 1 by its code, though it types "!"; never the keypad's 1
+  "11|1 KP_1|a"      # letter A
+  "36|a|shift+z"     # letter Z, capital too
+)
+set_text SplashScreen 0
+set_text SoundMode 0
+xdotool key Num_Lock  # the keypad's digits are digits
+for case in "${key_cases[@]}"; do
+  IFS='|' read -r row quiet loud <<<"$case"
+  echo "windows-test: GAME A on key row $row"
+  set_text Key1 "$row"
+  start_program
+  face=$(find_window Tamarind)
+  if [ -z "$face" ]; then
+    fail "row $row: no device window"
+    stop_program
+    continue
+  fi
+  xdotool windowfocus --sync "$face" 2>/dev/null || true
+  power_on=$(settled_shot)
+  for k in $quiet; do
+    xdotool key "$k"
+    now=$(settled_shot)
+    changed=$(difference "$power_on" "$now")
+    [ "${changed:-1}" = 0 ] || fail "row $row: $k changed $changed pixels"
+  done
+  xdotool key "$loud"
+  now=$(settled_shot)
+  changed=$(difference "$power_on" "$now")
+  [ "${changed:-0}" -gt 1000 ] || fail "row $row: $loud changed ${changed:-no} pixels"
+  xdotool key Escape
+  ends_within 20 || { fail "row $row: Esc did not end the program"; stop_program; }
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "windows-test: $failures failure(s)"
+  exit 1
+fi
+echo "windows-test: all passed"
