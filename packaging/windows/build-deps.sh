@@ -78,28 +78,37 @@ build_sdl() {
   touch "$stamp"
 }
 
+# Bundled zlib, libpng, libjpeg, FreeType, HarfBuzz and PCRE2: nothing of
+# the host's may end up in a Windows DLL. No tablet events: Debian's source
+# leaves out the tablet interface's header they need. No PCRE2 JIT: its
+# per-thread stack is a thread_local whose destructor MinGW's runtime runs
+# on freed memory when a thread that used a regular expression ends.
+qt_options=(
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DCMAKE_BUILD_TYPE=Release -DQT_QMAKE_TARGET_MKSPEC=win32-g++
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DINPUT_opengl=no
+  -DFEATURE_vulkan=OFF -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=ON -DFEATURE_ico=ON
+  -DCMAKE_C_FLAGS=-DPCRE2_DISABLE_JIT
+)
+
 build_qt() {
-  local stamp=$cache/qt-$qt_version.done
+  # The stamp names the options too: changing them here builds Qt again.
+  local options_hash
+  options_hash=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
+  local stamp=$cache/qt-$qt_version-$options_hash.done
   [ -f "$stamp" ] && return
   local src
   src=$(fetch qt6-base "$qt_version")
   echo "windows: building Qt $qt_version for Windows (Core, Gui, Widgets, Test; the first time takes long)"
-  rm -rf "$cache/build-qt"
-  # Bundled zlib, libpng, libjpeg, FreeType, HarfBuzz and PCRE2: nothing of
-  # the host's may end up in a Windows DLL. No tablet events: Debian's
-  # source leaves out the tablet interface's header they need.
+  rm -rf "$cache/build-qt" "$cache"/qt-*.done
   cmake -S "$src" -B "$cache/build-qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DINPUT_opengl=no \
-    -DFEATURE_vulkan=OFF -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=ON -DFEATURE_ico=ON \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_options[@]}" \
     >"$cache/qt-configure.log" 2>&1 || { tail -n 40 "$cache/qt-configure.log"; exit 1; }
   nice cmake --build "$cache/build-qt" -j "$jobs" >"$cache/qt-build.log" 2>&1 ||
     { tail -n 40 "$cache/qt-build.log"; exit 1; }

@@ -43,7 +43,10 @@ search=("$prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-nam
 find_dll() {
   local folder
   for folder in "${search[@]}"; do
-    [ -f "$folder/$1" ] && { echo "$folder/$1"; return; }
+    if [ -f "$folder/$1" ]; then
+      echo "$folder/$1"
+      return
+    fi
   done
 }
 
@@ -51,7 +54,7 @@ find_dll() {
 copy_imports() {
   local dll found
   for dll in $("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
-    [ -f "$app/$dll" ] && continue
+    [ ! -f "$app/$dll" ] || continue
     found=$(find_dll "$dll")
     [ -n "$found" ] || continue
     cp "$found" "$app/$dll"

@@ -64,6 +64,10 @@ set_text() {
 # ---- 1. the test programs -----------------------------------------------------
 tests=$work/tests
 cp -a "$build/app" "$tests"
+# Without an application object Qt finds its plug-ins only through
+# QT_PLUGIN_PATH, which Wine hands on to Windows programs as WINEQT_...
+export WINEQT_PLUGIN_PATH
+WINEQT_PLUGIN_PATH=$(winepath -w "$tests")
 for program in core_tests skin_tests input_tests input_qt_tests shell_tests; do
   cp "$build/tests/$program.exe" "$tests/"
   echo "windows-test: $program"
@@ -78,6 +82,8 @@ done
 shown=$(registry_text Key4)
 [ "$shown" = 39 ] || fail "reg query shows Key4 as '$shown', not the text 39:
 $(registry)"
+
+unset WINEQT_PLUGIN_PATH
 
 # ---- 2. the program from the zip ------------------------------------------------
 zip=$(ls "$build"/tamarind-*-windows-x86_64.zip)

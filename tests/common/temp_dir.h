@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,12 +16,28 @@ namespace tamarind::testing {
 
 class TempDir {
 public:
+#ifdef _WIN32
+    // No mkdtemp: a random name that nobody has taken yet.
+    TempDir() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                                    ("tamarind-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                m_path = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("no free temporary folder name");
+    }
+#else
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tamarind-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
     }
+#endif
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
