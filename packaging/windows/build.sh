@@ -54,7 +54,7 @@ find_dll() {
 copy_imports() {
   local dll found
   for dll in $("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
-    [ ! -f "$app/$dll" ] || continue
+    [ ! -f "$app/$dll" ] || continue  # copied already
     found=$(find_dll "$dll")
     [ -n "$found" ] || continue
     cp "$found" "$app/$dll"
@@ -66,6 +66,8 @@ copy_imports() {
 # Windows platform, the picture formats the skins use besides PNG and BMP,
 # and the style of the system's own controls. qt.conf keeps Qt from the
 # folders of the machine it was built on.
+# Whatever an earlier run copied goes first: it may be of an older build.
+rm -rf "$app"/*.dll "$app"/platforms "$app"/imageformats "$app"/styles
 plugins=(platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qico.dll
          styles/qwindowsvistastyle.dll)
 for plugin in "${plugins[@]}"; do

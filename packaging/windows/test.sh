@@ -98,6 +98,20 @@ start_program() {
   program_pid=$!
 }
 
+# Whether a window of that title is visible.
+shown() {
+  [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
+}
+
+# Waits for the windows of that title to go; false when they stay.
+gone() {
+  for _ in $(seq 150); do
+    shown "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # The one visible window of that title, waited for; empty when none came.
 find_window() {
   local id
@@ -109,10 +123,10 @@ find_window() {
   done
 }
 
-shot_number=0
+# A screenshot into a file of its own; prints the file's name.
 shot() {
-  shot_number=$((shot_number + 1))
-  local file=$work/shot-$shot_number.png
+  local file
+  file=$(mktemp --suffix=.png "$work/shot-XXXXXX")
   import -window root "$file"
   echo "$file"
 }
@@ -148,6 +162,30 @@ stop_program() {
   wineserver -k 2>/dev/null || true
 }
 
+# The device window, focused, and its power-on picture in $power_on.
+power_on=
+device_shown() {
+  local face
+  face=$(find_window Tamarind)
+  [ -n "$face" ] || return 1
+  xdotool windowfocus --sync "$face" 2>/dev/null || true
+  power_on=$(settled_shot)
+}
+
+# How many pixels of the power-on picture pressing `key` changed.
+changed_by() {
+  xdotool key "$1"
+  local changed
+  changed=$(difference "$power_on" "$(settled_shot)")
+  echo "${changed:-0}"
+}
+
+# Esc must end the program; `what` names the case.
+escape_ends() {
+  xdotool key Escape
+  ends_within 20 || { fail "$1: Esc did not end the program"; stop_program; }
+}
+
 echo "windows-test: first start"
 start_program
 dialog=$(find_window 'About this game\.\.\.')
@@ -162,21 +200,18 @@ else
   xdotool type '('
   sleep 0.3
   xdotool key Return
-  face=$(find_window Tamarind)
-  if [ -z "$face" ]; then
+  # Wine hands keys to the window focused when it reads them: the device
+  # window is focused only once the dialog has gone.
+  if ! gone 'About this game\.\.\.'; then
+    fail "the start-up dialog is still shown"
+    stop_program
+  elif ! device_shown; then
     fail "no device window after the dialog"
     stop_program
   else
-    xdotool windowfocus --sync "$face" 2>/dev/null || true
-    power_on=$(settled_shot)
-    [ -z "$(xdotool search --onlyvisible --name '^About this game\.\.\.$' 2>/dev/null)" ] ||
-      fail "the start-up dialog is still shown"
-    xdotool key 1
-    after=$(settled_shot)
-    changed=$(difference "$power_on" "$after")
-    [ "${changed:-0}" -gt 1000 ] || fail "1 changed ${changed:-no} pixels of the face"
-    xdotool key Escape
-    if ends_within 20; then :; else fail "Esc did not end the program"; stop_program; fi
+    changed=$(changed_by 1)
+    [ "$changed" -gt 1000 ] || fail "1 changed $changed pixels of the face"
+    escape_ends "first start"
   fi
 fi
 for name in SoundMode SplashScreen Key1 Key2 Key3 Key4 Key5; do
@@ -190,7 +225,7 @@ done
 # must come with the last key alone.
 #   row | keys that must change nothing | the key that must
 key_cases=(
-  "2|KP_1|shift+1"  # digit 1 by its code, though it types "!"; never the keypad's 1
+  "2|KP_1|shift+1"  # digit 1, though it types "!"; never the keypad's 1
   "11|1 KP_1|a"      # letter A
   "36|a|shift+z"     # letter Z, capital too
 )
@@ -202,26 +237,18 @@ for case in "${key_cases[@]}"; do
   echo "windows-test: GAME A on key row $row"
   set_text Key1 "$row"
   start_program
-  face=$(find_window Tamarind)
-  if [ -z "$face" ]; then
+  if ! device_shown; then
     fail "row $row: no device window"
     stop_program
     continue
   fi
-  xdotool windowfocus --sync "$face" 2>/dev/null || true
-  power_on=$(settled_shot)
   for k in $quiet; do
-    xdotool key "$k"
-    now=$(settled_shot)
-    changed=$(difference "$power_on" "$now")
-    [ "${changed:-1}" = 0 ] || fail "row $row: $k changed $changed pixels"
+    changed=$(changed_by "$k")
+    [ "$changed" = 0 ] || fail "row $row: $k changed $changed pixels"
   done
-  xdotool key "$loud"
-  now=$(settled_shot)
-  changed=$(difference "$power_on" "$now")
-  [ "${changed:-0}" -gt 1000 ] || fail "row $row: $loud changed ${changed:-no} pixels"
-  xdotool key Escape
-  ends_within 20 || { fail "row $row: Esc did not end the program"; stop_program; }
+  changed=$(changed_by "$loud")
+  [ "$changed" -gt 1000 ] || fail "row $row: $loud changed $changed pixels"
+  escape_ends "row $row"
 done
 
 if [ "$failures" -gt 0 ]; then
