@@ -1,5 +1,21 @@
 #include "input/folder_watch.h"
 
+#ifdef _WIN32
+
+namespace tamarind::input {
+
+// No inotify on Windows: nothing is watched.
+FolderWatch::FolderWatch(const std::filesystem::path&, std::function<void()> changed)
+    : m_changed(std::move(changed)) {}
+
+FolderWatch::~FolderWatch() = default;
+
+void FolderWatch::drain() {}
+
+}  // namespace tamarind::input
+
+#else
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -38,3 +54,5 @@ void FolderWatch::drain() {
 }
 
 }  // namespace tamarind::input
+
+#endif

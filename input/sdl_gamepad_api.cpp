@@ -1,14 +1,38 @@
 #include "input/sdl_gamepad_api.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace tamarind::input {
 
 namespace {
 
+#ifdef _WIN32
+// From the program's folder or the system's, never the working folder.
+void* open_sdl() {
+    return ::LoadLibraryExA("SDL2.dll", nullptr,
+                            LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void* symbol(void* library, const char* name) {
+    return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name));
+}
+#else
+void* open_sdl() {
+    return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+}
+
+void* symbol(void* library, const char* name) {
+    return dlsym(library, name);
+}
+#endif
+
 template <typename Function>
 bool bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = reinterpret_cast<Function>(symbol(library, name));
     return function != nullptr;
 }
 
@@ -33,7 +57,7 @@ const SdlGamepadApi* load_sdl_gamepad() {
     static const SdlGamepadApi* const api = []() -> const SdlGamepadApi* {
         static SdlGamepadApi table{};
         // Never closed: the sound layer may share the library.
-        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        void* lib = open_sdl();
         return lib && bind_all(lib, table) ? &table : nullptr;
     }();
     return api;

@@ -9,8 +9,21 @@
 
 namespace tamarind::shell {
 
+namespace {
+
+// A new file, not handed on to programs this one starts.
+std::FILE* open_for_writing(const std::filesystem::path& file) {
+#ifdef _WIN32
+    return ::_wfopen(file.c_str(), L"wN");
+#else
+    return std::fopen(file.c_str(), "we");
+#endif
+}
+
+}  // namespace
+
 GameRecorder::GameRecorder(const std::filesystem::path& file, std::string& error)
-    : m_path(file), m_file(std::fopen(file.c_str(), "we")) {
+    : m_path(file), m_file(open_for_writing(file)) {
     if (!m_file) {
         error = "cannot write the recording " + file.string() + ": " + std::strerror(errno);
         m_failed = true;
