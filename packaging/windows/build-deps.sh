@@ -35,13 +35,13 @@ enable_sources() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "windows: adding deb-src entries for Debian's archive"
-  local f
+  local f ours=/etc/apt/sources.list.d/tamarind-deb-src.sources
   for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
+    [ -f "$f" ] && [ "$f" != "$ours" ] || continue
     # deb822 stanzas of Debian's archive, with deb-src as their type
     awk 'BEGIN { RS=""; ORS="\n\n" }
-         /Types:[^\n]*deb/ && /debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
-  done | "${sudo[@]}" tee /etc/apt/sources.list.d/tamarind-deb-src.sources >/dev/null
+         /Types:[^\n]*deb/ && /URIs:[^\n]*debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+  done | "${sudo[@]}" tee "$ours" >/dev/null
   if [ -f /etc/apt/sources.list ]; then
     sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list |
       "${sudo[@]}" tee /etc/apt/sources.list.d/tamarind-deb-src.list >/dev/null
@@ -49,16 +49,16 @@ enable_sources() {
   "${sudo[@]}" apt-get update -qq
 }
 
-# Unpacks a source package once; prints its folder.
+# Unpacks a source package once; prints its folder (named by the upstream
+# version, without epoch or Debian revision).
 fetch() {
-  local package=$1 version=$2 folder
-  folder=$(find "$cache/src" -maxdepth 1 -type d -name "${package#lib}-${version%-*}" -o \
-                -maxdepth 1 -type d -name "${package}-${version%-*}" | head -n 1)
-  if [ -z "$folder" ]; then
+  local package=$1 version=$2 upstream
+  upstream=${version#*:}
+  local folder=$cache/src/$package-${upstream%-*}
+  if [ ! -d "$folder" ]; then
     (cd "$cache/src" && apt-get source -qq "$package=$version" >&2)
-    folder=$(find "$cache/src" -maxdepth 1 -type d -name "*-${version%-*}" | grep -F "/${package}" | head -n 1)
   fi
-  [ -n "$folder" ] || { echo "windows: no source of $package $version" >&2; exit 1; }
+  [ -d "$folder" ] || { echo "windows: no source of $package $version" >&2; exit 1; }
   echo "$folder"
 }
 
