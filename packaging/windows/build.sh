@@ -83,6 +83,26 @@ for binary in "$app"/*.exe "$app/SDL2.dll" "${plugins[@]/#/$app/}"; do
 done
 x86_64-w64-mingw32-strip --strip-unneeded "$app"/*.exe "$app"/*.dll "${plugins[@]/#/$app/}"
 
+# ---- the licences -----------------------------------------------------------
+# What the folder ships besides the program's own work comes with its terms:
+# Qt (with the libraries bundled into it: libjpeg, libpng, zlib, FreeType,
+# HarfBuzz, PCRE2...), SDL2 and MinGW's runtime, from the very source
+# packages and Debian packages they were built from.
+licences=$app/Licences
+rm -rf "$licences"
+mkdir -p "$licences"
+newest_source() { ls -d "$cache/src/$1"-*/ | sort -V | tail -n 1; }
+qt_src=$(newest_source qt6-base)
+sdl_src=$(newest_source libsdl2)
+cp "$qt_src/debian/copyright" "$licences/Qt copyright.txt"
+for text in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
+  cp "$qt_src/LICENSES/$text.txt" "$licences/Qt $text.txt"
+done
+cp "$sdl_src/LICENSE.txt" "$licences/SDL2 licence.txt"
+cp "$sdl_src/debian/copyright" "$licences/SDL2 copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licences/MinGW GCC runtime copyright.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/MinGW-w64 winpthreads copyright.txt"
+
 # ---- the zip ----------------------------------------------------------------
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 zip=$build/tamarind-$version-windows-x86_64.zip
