@@ -1,5 +1,8 @@
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,7 +19,8 @@ namespace {
 
 class QuietBox final : public shell::ErrorMessageBox {
 public:
-    void show_error(const std::string&) override {}
+    void show_error(const std::string&) override { shown = true; }
+    bool shown = false;
 };
 
 bool decimal_text(std::string_view text) {
@@ -49,10 +53,28 @@ const std::filesystem::path& config_home() {
     return home;
 }
 
+// The file an input stands for: the input itself, or, for one that starts
+// with the byte 1, the rest after its second byte K, behind a comment that
+// makes the file end K bytes below the store's limit, where a write can
+// take it over. Inputs of a few kilobytes thus reach the limit.
+std::string file_of(std::string_view input) {
+    if (input.size() < 2 || input[0] != '\x01') return std::string(input);
+    const auto below = static_cast<unsigned char>(input[1]);
+    const std::string_view rest = input.substr(2);
+    const std::size_t fill = shell::kMaxSettingsFileSize - below - rest.size() - 2;
+    return ';' + std::string(fill, 'x') + '\n' + std::string(rest);
+}
+
+std::string disk_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 void settings_store(Input input) {
-    const std::string_view file = as_text(input);
+    const std::string contents = file_of(as_text(input));
+    const std::string_view file = contents;
     if (shell::parse_integer(file)) {
         require(decimal_text(file), "only an optional '-' and digits are an integer");
     }
@@ -70,8 +92,9 @@ void settings_store(Input input) {
     // The file on disk through the store, as the program reads it at start
     // and writes a value.
     std::filesystem::remove_all(config_home());
-    write_file(config_home() / shell::kOrganisation / (std::string(shell::kApplication) + ".conf"),
-               input);
+    const std::filesystem::path path =
+        config_home() / shell::kOrganisation / (std::string(shell::kApplication) + ".conf");
+    write_file(path, {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
     QuietBox box;
     std::ostringstream log;
     shell::SettingsStore store(box, log);
@@ -84,8 +107,14 @@ void settings_store(Input input) {
     }
     const int other = store.read_integer("Key2", -7);
     store.write_integer("Key1", 12345);
+    if (box.shown) {
+        require(disk_file(path) == file, "a refused write changes nothing");
+        return;
+    }
+    require(disk_file(path).size() <= shell::kMaxSettingsFileSize,
+            "the store writes no file larger than it reads");
     require(store.read_integer("Key1", 0) == 12345, "a written value reads back");
-    require(input.size() > shell::kMaxSettingsFileSize || store.read_integer("Key2", -7) == other,
+    require(store.read_integer("Key2", -7) == other,
             "a write leaves the other values as they were");
 }
 

@@ -8,8 +8,10 @@
 // $XDG_CONFIG_HOME/Corvenna/Tamarind50.conf (default ~/.config), read and
 // written by the program itself. Only a regular file is read or replaced
 // (a symbolic link to one is followed and stays a link); a file larger than
-// kMaxSettingsFileSize reads as empty. A write replaces the file whole
-// (a new file renamed over it), so readers take no lock; writers lock the
+// kMaxSettingsFileSize, or in another encoding than UTF-8 (UTF-16), reads
+// as empty and is never replaced, and no write makes the file larger than
+// that: every value on disk is one a read sees. A write replaces the file
+// whole (a new file renamed over it), so readers take no lock; writers lock the
 // file "Tamarind50.conf.guard" beside it and wait at most kWriteLockWait
 // for another instance. On Windows: the registry key
 // HKEY_CURRENT_USER\Software\Corvenna\Tamarind50 through QSettings.

@@ -39,13 +39,26 @@ using files::FileDescriptor;
 struct FileContents {
     bool exists = false;
     mode_t mode = 0;
-    std::string text;  // empty too when the file is larger than the limit
+    std::string text;  // empty too when the file is not ours to read
+    // Why the file is not ours to read or replace; it then reads as empty
+    // and every write to it fails.
     std::optional<StoreProblem> problem;
 };
 
+// A file in another encoding: UTF-16 (another tool's output) starts with
+// its byte-order mark or holds NULs beside its ASCII letters, and no
+// settings text of ours holds a NUL. QSettings reads such a file as a
+// format error with no values, as this store does; but an edit would put
+// UTF-8 lines into UTF-16 text, so it is left as it is.
+bool foreign_encoding(std::string_view text) {
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+           text.find('\0') != std::string_view::npos;
+}
+
 // A regular file's contents, bounded; nothing but a problem for anything
-// else at the path (a FIFO, a device, a folder). A file over the limit
-// exists but is not read.
+// else at the path (a FIFO, a device, a folder), for a file over the limit
+// and for one in another encoding: what the store cannot read, it must not
+// replace, or a write would drop every value it holds.
 FileContents read_file(const std::string& path) {
     FileContents file;
     const files::ReadOutcome outcome =
@@ -58,9 +71,17 @@ FileContents read_file(const std::string& path) {
             file.problem = problem(path, "not a regular file");
             break;
         case files::ReadStatus::TooLarge:
+            file.exists = true;
+            file.problem = problem(path, outcome.reason(kMaxSettingsFileSize) +
+                                             ", more than this program reads; left as it is");
+            break;
         case files::ReadStatus::Read:
             file.exists = true;
             file.mode = static_cast<mode_t>(outcome.mode);
+            if (foreign_encoding(file.text)) {
+                file.text.clear();
+                file.problem = problem(path, "not UTF-8 text (UTF-16 or binary); left as it is");
+            }
             break;
     }
     return file;
@@ -217,9 +238,15 @@ std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const
     const std::vector<SettingText> changes =
         decide([&now](std::string_view value_name) { return stored_text(now.text, value_name); });
     if (changes.empty()) return std::nullopt;
-    // A file over the limit was never read: what it held is dropped.
     const std::string next = with_texts(now.text, changes);
     if (next == now.text && now.exists) return std::nullopt;
+    // The next read would refuse a larger file and see every value as its
+    // default; the write after that would drop them all.
+    if (next.size() > kMaxSettingsFileSize) {
+        return problem(target.path, "the change would make it larger than " +
+                                        std::to_string(kMaxSettingsFileSize) +
+                                        " bytes, more than this program reads; left as it is");
+    }
     return replace(target.path, now, next);
 }
 

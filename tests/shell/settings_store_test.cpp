@@ -357,20 +357,79 @@ TEST_F(StoreTest, LinkToARegularFileKeepsWorkingAndStaysALink) {
     EXPECT_TRUE(m_box.errors.empty());
 }
 
-TEST_F(StoreTest, OversizedFileReadsAsEmptyAndAWriteReplacesIt) {
-    const QByteArray head = "[General]\nKey1=7\n";
-    QByteArray text = head;
-    while (text.size() < static_cast<qsizetype>(kMaxSettingsFileSize))
-        text += "Junk" + QByteArray::number(text.size()) + "=x\n";
-    put_file(text.left(static_cast<qsizetype>(kMaxSettingsFileSize)));
-    SettingsStore store(m_box, m_log);
-    EXPECT_EQ(store.read_integer("Key1", 2), 7) << "at the limit";
+// A file padded with a comment to `size` bytes, ending with `tail`.
+QByteArray padded_file(std::size_t size, const QByteArray& tail) {
+    const auto room = static_cast<qsizetype>(size) - tail.size() - 2;
+    return ';' + QByteArray(room, 'x') + '\n' + tail;
+}
 
-    put_file(text.left(static_cast<qsizetype>(kMaxSettingsFileSize) + 1));
-    EXPECT_EQ(store.read_integer("Key1", 2), 2);
-    store.write_integer("Key2", 3);
-    EXPECT_EQ(disk_text(), "[General]\nKey2=3\n");
-    EXPECT_TRUE(m_box.errors.empty());
+// The store never makes a file its reader would refuse: at one byte below
+// the limit, a write that lengthens the file is refused and changes
+// nothing, and the high scores in it stay readable (and unlowered).
+TEST_F(StoreTest, WriteThatWouldTakeTheFileOverTheLimitChangesNothing) {
+    const QByteArray tail = "[General]\nHiScore1=9999\nHiScore2=8888\nKey1=7\n";
+    const QByteArray near = padded_file(kMaxSettingsFileSize - 1, tail);
+    put_file(near);
+    SettingsStore store(m_box, m_log);
+    store.write_boolean(kMuted, true);
+    ASSERT_EQ(m_box.errors.size(), 1u);
+    EXPECT_EQ(m_box.errors[0], "Failed to set data for 'Muted'\n" + file().toStdString() +
+                                   ": the change would make it larger than 1048576 bytes, more "
+                                   "than this program reads; left as it is");
+    EXPECT_EQ(disk_text().toUtf8(), near);
+    EXPECT_FALSE(store.read_boolean(kMuted, false));
+    EXPECT_EQ(store.write_high_score(kHiScore1, 1), 9999);
+    EXPECT_EQ(store.read_integer(kHiScore2, 0), 8888);
+    // A change that keeps the size, or fills the file to the limit, is stored.
+    store.write_integer("Key1", 8);
+    EXPECT_EQ(store.read_integer("Key1", 0), 8);
+    store.write_integer("Key1", 80);
+    EXPECT_EQ(store.read_integer("Key1", 0), 80);
+    EXPECT_EQ(disk_text().size(), static_cast<qsizetype>(kMaxSettingsFileSize));
+    EXPECT_EQ(m_box.errors.size(), 1u);
+}
+
+// What the store cannot read reads as empty and is left as it is: a file
+// over the limit, and UTF-16 text (QSettings reads it as a format error
+// with no values; an edit would add UTF-8 lines to it).
+TEST_F(StoreTest, FileTheStoreCannotReadIsNeverReplaced) {
+    const QByteArray text = "[General]\nHiScore1=9999\nKey1=7\n";
+    const auto utf16 = [&](bool bom) {
+        const QString s = QString::fromUtf8(text);
+        QByteArray bytes = bom ? QByteArray("\xFF\xFE") : QByteArray();
+        return bytes + QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char* why;
+    } cases[] = {
+        {"one byte over the limit", padded_file(kMaxSettingsFileSize + 1, text),
+         ": larger than 1048576 bytes, more than this program reads; left as it is"},
+        {"UTF-16 with its byte-order mark", utf16(true),
+         ": not UTF-8 text (UTF-16 or binary); left as it is"},
+        {"UTF-16 without one", utf16(false), ": not UTF-8 text (UTF-16 or binary); left as it is"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_file(c.file);
+        m_box.errors.clear();
+        SettingsStore store(m_box, m_log);
+        EXPECT_EQ(store.read_integer("Key1", 2), 2);
+        EXPECT_EQ(store.read_integer(kHiScore1, 0), 0);
+        store.write_integer("Key2", 3);
+        EXPECT_EQ(store.write_high_score(kHiScore1, 1), 0);
+        ASSERT_EQ(m_box.errors.size(), 1u);
+        EXPECT_EQ(m_box.errors[0],
+                  "Failed to set data for 'Key2'\n" + file().toStdString() + c.why);
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.file);
+    }
+    // At the limit the file is read as usual.
+    put_file(padded_file(kMaxSettingsFileSize, text));
+    SettingsStore store(m_box, m_log);
+    EXPECT_EQ(store.read_integer(kHiScore1, 0), 9999);
 }
 
 // ---- high scores ------------------------------------------------------------
@@ -480,7 +539,14 @@ int kill_rounds() {
     return text ? std::atoi(text) : 200;
 }
 
-TEST_F(StoreTest, WriterKilledAtRandomMomentsLosesNothing) {
+class KilledWriterTest : public StoreTest {
+protected:
+    void kill_writers(const QByteArray& start);
+};
+
+// Kills a writer at random moments, starting from `start` on disk.
+void KilledWriterTest::kill_writers(const QByteArray& start) {
+    put_file(start);
     const char* names[] = {"Key1", "Key2", "Key3", "Key4", "Key5", "HiScore1", "HiScore2"};
     std::map<int, int> done;  // name index -> last value whose write returned
     std::mt19937 random(20240501);
@@ -530,6 +596,16 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLosesNothing) {
     EXPECT_TRUE(m_box.errors.empty());
     std::printf("%d kills, %d inside a write, %d left a temporary file\n", rounds, mid_write,
                 leftovers);
+}
+
+TEST_F(KilledWriterTest, WriterKilledAtRandomMomentsLosesNothing) {
+    kill_writers({});
+}
+
+// Each write copies a megabyte: a kill falls inside one far more often.
+// The values written take at most 7 x 20 bytes more than they did.
+TEST_F(KilledWriterTest, WriterKilledAtRandomMomentsLosesNothingNearTheLimit) {
+    kill_writers(padded_file(kMaxSettingsFileSize - 7 * 20, "[General]\n"));
 }
 
 }  // namespace

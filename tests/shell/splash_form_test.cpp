@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include "shell/message_box.h"
 #include "shell/project_links.h"
 #include "shell/settings_store.h"
+#include "shell/settings_text.h"
 #include "shell/splash_form.h"
 #include "sound/effects.h"
 #include "tests/common/quiet_host.h"
@@ -75,12 +76,15 @@ protected:
                  fs::copy_options::recursive);
     }
 
-    // The stored text of a value, or none; read past the store's own code.
+    // The stored text of a value, or none, from the file as it is on disk
+    // now. (A new QSettings can give what it read of the file before: it
+    // keeps files it has read by their size and time stamp, and a rewrite
+    // of the same size within one tick of the clock looks unchanged.)
     std::optional<std::string> stored(std::string_view name) const {
-        QSettings file(QString::fromStdString(store.location()), QSettings::IniFormat);
-        const QString key = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        if (!file.contains(key)) return std::nullopt;
-        return file.value(key).toString().toStdString();
+        QFile file(QString::fromStdString(store.location()));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray text = file.readAll();
+        return stored_text({text.constData(), static_cast<std::size_t>(text.size())}, name);
     }
 
     void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
