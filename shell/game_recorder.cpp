@@ -1,31 +1,25 @@
 #include "shell/game_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <system_error>
 
+#include "files/new_file.h"
 #include "script/script_output.h"
 #include "script/script_step.h"
 
 namespace tamarind::shell {
 
-namespace {
-
-// A new file, not handed on to programs this one starts.
-std::FILE* open_for_writing(const std::filesystem::path& file) {
-#ifdef _WIN32
-    return ::_wfopen(file.c_str(), L"wN");
-#else
-    return std::fopen(file.c_str(), "we");
-#endif
-}
-
-}  // namespace
-
-GameRecorder::GameRecorder(const std::filesystem::path& file, std::string& error)
-    : m_path(file), m_file(open_for_writing(file)) {
-    if (!m_file) {
-        error = "cannot write the recording " + file.string() + ": " + std::strerror(errno);
+GameRecorder::GameRecorder(const std::filesystem::path& file, std::string& error) : m_path(file) {
+    // Whatever has the name (the settings file, a link, a pipe) stays as
+    // it is: a new name is the user's to choose.
+    if (const int failure = files::create_new_file(file, m_file)) {
+        error = failure == EEXIST
+                    ? "the recording " + file.string() +
+                          " already exists and is not replaced: give --record a new file"
+                    : "cannot write the recording " + file.string() + ": " +
+                          std::generic_category().message(failure);
         m_failed = true;
         return;
     }
@@ -34,13 +28,14 @@ GameRecorder::GameRecorder(const std::filesystem::path& file, std::string& error
 
 void GameRecorder::write(const std::string& line) {
     if (m_failed) return;
-    const bool written = std::fputs(line.c_str(), m_file.get()) >= 0 &&
-                         std::fputc('\n', m_file.get()) != EOF && std::fflush(m_file.get()) == 0;
-    if (written) return;
+    // Each line at once, so that a program killed later leaves it written.
+    const int failure = files::write_all(m_file.get(), line + '\n');
+    if (failure == 0) return;
     // Said once; the game goes on without the rest of the recording.
     m_failed = true;
     std::cerr << "tamarind: the recording " << m_path.string()
-              << " stops here, it cannot be written: " << std::strerror(errno) << '\n';
+              << " stops here, it cannot be written: " << std::generic_category().message(failure)
+              << '\n';
 }
 
 void GameRecorder::play_action(const core::Device& device, std::uint64_t seed,

@@ -6,26 +6,25 @@
 // the device's own milliseconds, and at each game over a state line the
 // script checks when it runs. Each line reaches the file as it is written,
 // so a program that is killed still leaves a script up to that moment.
+// The file is always a new one: a name already taken is refused.
 
 #include <QDateTime>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "core/device.h"
+#include "files/regular_file.h"
 #include "window/device_listener.h"
 
 namespace tamarind::shell {
 
 class GameRecorder final : public window::DeviceListener {
 public:
-    // Creates (or empties) `file`; `error` says why that failed, with the
-    // file's name, and the recorder then writes nothing.
+    // Creates `file`, which must not exist yet; `error` says why that
+    // failed, with the file's name, and the recorder then writes nothing.
     GameRecorder(const std::filesystem::path& file, std::string& error);
 
     // The play action, just before `device` starts; `seed` is its random
@@ -41,12 +40,9 @@ private:
     void wait_until_now();
     void write_high_scores_changed();
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     std::filesystem::path m_path;
     const core::Device* m_device = nullptr;
-    std::unique_ptr<std::FILE, Closer> m_file;
+    files::FileDescriptor m_file;
     bool m_failed = false;               // a write failed; said once
     std::int64_t m_written_to = 0;       // the virtual time the waits written reach
     std::array<int, 3> m_high_scores{};  // as the script has them, [1] A, [2] B

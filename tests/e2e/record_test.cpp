@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "tests/e2e/session_fixture.h"
@@ -55,7 +60,7 @@ TEST_F(SessionOnX, RecordedGameEndsTheSameInTheHeadlessDriver) {
         }
     }
     const int score = field_of(over, "score=");
-    const std::string stored = text_of(m_config.path() / "Corvenna/Tamarind50.conf");
+    const std::string stored = text_of(settings_file());
     if (score > 0) {
         EXPECT_NE(stored.find("HiScore1=" + std::to_string(score)), std::string::npos) << stored;
     }
@@ -69,6 +74,35 @@ TEST_F(SessionOnX, RecordedGameEndsTheSameInTheHeadlessDriver) {
     ASSERT_FALSE(states.empty()) << replayed.out;
     EXPECT_EQ(states.front(), over);
     EXPECT_EQ(field_of(states.front(), "hiscore="), std::max(score, 0));
+}
+
+// A name that is taken is refused in one line, status 1, before any
+// window, and what has it stays: the settings file the program is about
+// to read, a link to it, a pipe no one reads (which once blocked the start
+// for ever).
+TEST_F(SessionOnX, RecordingNeverTakesANameInUse) {
+    const std::filesystem::path link = m_config.path() / "link.script";
+    const std::filesystem::path fifo = m_config.path() / "fifo.script";
+    std::filesystem::create_symlink(settings_file(), link);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& taken : {settings_file(), link, fifo}) {
+        launch({"--record", taken.string()});
+        const std::optional<int> status = m_program->wait_for_exit(10s);
+        if (!status) {
+            // A blocked open goes on once the pipe has a reader.
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            m_program->kill();
+            ::close(reader);
+        }
+        EXPECT_EQ(status, 1) << taken;
+        EXPECT_EQ(lines_starting(text_of(log_file()), "tamarind"),
+                  std::vector<std::string>{"tamarind: the recording " + taken.string() +
+                                           " already exists and is not replaced: give --record "
+                                           "a new file"});
+        EXPECT_EQ(text_of(settings_file()), kSettings);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    }
 }
 
 }  // namespace

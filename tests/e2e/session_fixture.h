@@ -67,6 +67,9 @@ inline int field_of(const std::string& state, std::string_view field) {
 
 class SessionOnX : public ::testing::Test {
 protected:
+    static constexpr std::string_view kSettings =
+        "[General]\nSplashScreen=0\nSoundMode=0\nFullscreenMode=0\n";
+
     static void SetUpTestSuite() { s_server = std::make_unique<XServer>(); }
     static void TearDownTestSuite() { s_server.reset(); }
 
@@ -78,8 +81,13 @@ protected:
 
     // The program in a window with the start-up dialog off, started with `args`.
     void start(const std::vector<std::string>& args) {
-        m_config.write("Corvenna/Tamarind50.conf",
-                       "[General]\nSplashScreen=0\nSoundMode=0\nFullscreenMode=0\n");
+        launch(args);
+        find_face();
+    }
+
+    // The same without waiting for its window.
+    void launch(const std::vector<std::string>& args) {
+        m_config.write("Corvenna/Tamarind50.conf", std::string(kSettings));
         const char* asan = std::getenv("ASAN_OPTIONS");
         SpawnOptions options;
         options.env =
@@ -93,10 +101,12 @@ protected:
         std::vector<std::string> argv{kProgram.string()};
         argv.insert(argv.end(), args.begin(), args.end());
         m_program = std::make_unique<Process>(argv, options);
-        find_face();
     }
 
     std::filesystem::path log_file() const { return m_config.path() / "program.log"; }
+    std::filesystem::path settings_file() const {
+        return m_config.path() / "Corvenna/Tamarind50.conf";
+    }
 
     Output xdotool(std::vector<std::string> args) const {
         args.insert(args.begin(), "xdotool");

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -129,6 +134,42 @@ TEST(GameRecorder, FileThatCannotBeCreatedIsNamed) {
               std::string::npos)
         << error;
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+// Whatever already has the name stays as it was, and the open never waits:
+// the settings file, a link (to a file or to nowhere), a pipe no one reads.
+TEST(GameRecorder, NeverReplacesWritesThroughOrWaitsOnWhatHasTheName) {
+    testing::TempDir dir;
+    const auto settings = dir.write("Corvenna/Tamarind50.conf", "[General]\nHiScore1=42\n");
+    const auto linked = dir.write("linked.txt", "keep me");
+    std::filesystem::create_symlink(linked, dir.path() / "link.script");
+    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "dangling.script");
+    const auto fifo = dir.path() / "fifo.script";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const auto& file :
+         {settings, dir.path() / "link.script", dir.path() / "dangling.script", fifo}) {
+        auto opened = std::async(std::launch::async, [file] {
+            std::string error;
+            GameRecorder recorder(file, error);
+            return error;
+        });
+        if (opened.wait_for(5s) == std::future_status::timeout) {
+            // Lets the blocked open go, so that the test can end.
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            opened.wait();
+            ::close(reader);
+            ADD_FAILURE() << "opening " << file << " waits";
+            continue;
+        }
+        EXPECT_EQ(opened.get(),
+                  "the recording " + file.string() +
+                      " already exists and is not replaced: give --record a new file");
+    }
+    EXPECT_EQ(text_of(settings), "[General]\nHiScore1=42\n");
+    EXPECT_EQ(text_of(linked), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(ReplayScript, ReadsWholeOrNamesWhatIsWrong) {
