@@ -1,7 +1,9 @@
 #include "script/script_step.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <istream>
 #include <limits>
 #include <vector>
@@ -114,18 +116,30 @@ std::string read_seed(const Args& args, Step& step) {
     return {};
 }
 
+// The calendar repeats itself every 400 years, leap days included, and the
+// script's clock reads no year: a year past 9999 is the same as the one a
+// whole number of cycles before it.
+int within_cycles(int year) {
+    constexpr int kCycle = 400;
+    constexpr int kLast = 9999;
+    return year <= kLast ? year : kLast + 1 - kCycle + (year - (kLast + 1)) % kCycle;
+}
+
 std::string read_clock(const Args& args, Step& step) {
     using namespace std::chrono;
     const std::string_view date = args[0];
     const std::string_view time = args[1];
-    const bool date_shape = date.size() == 10 && date[4] == '-' && date[7] == '-';
+    // YYYY-MM-DD, the year of four to nine digits.
+    const std::size_t year_digits = date.size() - std::min<std::size_t>(date.size(), 6);
+    const bool date_shape = year_digits >= 4 && year_digits <= kMaxClockYearDigits &&
+                            date[year_digits] == '-' && date[year_digits + 3] == '-';
     // HH:MM, HH:MM:SS or HH:MM:SS.mmm
     const bool time_shape = (time.size() == 5 || time.size() == 8 || time.size() == 12) &&
                             time[2] == ':' && (time.size() < 8 || time[5] == ':') &&
                             (time.size() < 12 || time[8] == '.');
-    const int y = date_shape ? fixed_digits(date, 0, 4) : -1;
-    const int mo = date_shape ? fixed_digits(date, 5, 2) : -1;
-    const int d = date_shape ? fixed_digits(date, 8, 2) : -1;
+    const int y = date_shape ? fixed_digits(date, 0, year_digits) : -1;
+    const int mo = date_shape ? fixed_digits(date, year_digits + 1, 2) : -1;
+    const int d = date_shape ? fixed_digits(date, year_digits + 4, 2) : -1;
     const int h = time_shape ? fixed_digits(time, 0, 2) : -1;
     const int mi = time_shape ? fixed_digits(time, 3, 2) : -1;
     const int s = time_shape && time.size() >= 8 ? fixed_digits(time, 6, 2) : 0;
@@ -134,8 +148,8 @@ std::string read_clock(const Args& args, Step& step) {
         return "bad clock " + quoted(std::string(date) + " " + std::string(time)) +
                " (expected YYYY-MM-DD HH:MM, HH:MM:SS or HH:MM:SS.mmm)";
     }
-    step.date =
-        year_month_day{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    step.date = year_month_day{year{within_cycles(y)}, month{static_cast<unsigned>(mo)},
+                               day{static_cast<unsigned>(d)}};
     if (!step.date.ok()) return "no such date " + std::string(date);
     if (h > 23 || mi > 59 || s > 59) {
         return "no such time of day " + std::string(time) + " (00:00..23:59:59)";
@@ -194,6 +208,16 @@ std::string read_expected(const Args& args, Step& step) {
 }
 
 }  // namespace
+
+std::string clock_line(int year, unsigned month, unsigned day,
+                       std::chrono::milliseconds time_of_day) {
+    const auto ms = time_of_day.count();
+    char line[64];
+    std::snprintf(line, sizeof line, "clock %04d-%02u-%02u %02d:%02d:%02d.%03d", year, month, day,
+                  static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60),
+                  static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    return line;
+}
 
 std::string_view button_name(core::Button button) {
     for (const ButtonName& b : kButtons) {

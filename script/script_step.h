@@ -5,6 +5,7 @@
 // wait past the end of the clock) is for whoever runs it.
 //
 //   seed N | clock YYYY-MM-DD HH:MM[:SS[.mmm]] | hiscore A|B N | play
+//   (YYYY: four to nine digits)
 //   down B | up B | press B   (B: GAME_A GAME_B TIME LEFT RIGHT)
 //   wait MS | stall MS | face | state [EXPECTED] | sounds | store
 //
@@ -27,6 +28,11 @@ inline constexpr std::int64_t kMaxWaitMs = 2'147'483'647;
 
 // Longer lines are an error rather than an unbounded read.
 inline constexpr std::size_t kMaxLineLength = 4096;
+
+// A clock's year has four to nine digits, 0000 to 999999999: past the
+// last year a system clock can read (Qt's clock ends in 292278994).
+inline constexpr std::size_t kMaxClockYearDigits = 9;
+inline constexpr int kMaxClockYear = 999'999'999;
 
 enum class Op {
     Seed,
@@ -61,6 +67,11 @@ struct ParsedLine {
 
 // Reads one line (without its line end).
 ParsedLine parse_line(std::string_view line);
+
+// "clock YYYY-MM-DD HH:MM:SS.mmm", which parse_line reads back as the same
+// clock: `year` 0..kMaxClockYear, a valid date, a time within the day.
+std::string clock_line(int year, unsigned month, unsigned day,
+                       std::chrono::milliseconds time_of_day);
 
 // The script's name of a button, as down, up and press take it.
 std::string_view button_name(core::Button button);

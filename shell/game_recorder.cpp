@@ -11,6 +11,35 @@
 
 namespace tamarind::shell {
 
+namespace {
+
+// Qt counts the years before 1 as -1, -2...; the script, as astronomers
+// do, as 0, -1...: the year 0000 is Qt's -1.
+int script_year(const QDate& date) {
+    return date.year() < 0 ? date.year() + 1 : date.year();
+}
+
+}  // namespace
+
+std::string clock_line_for(const QDateTime& now, std::string& note) {
+    const QDate date = now.date();
+    const int year = script_year(date);
+    if (year < 0 || year > script::kMaxClockYear) {
+        // No system clock reads such a date, but a script cannot hold it:
+        // the nearest one it can stands in for it.
+        const bool before = year < 0;
+        const std::string line = before ? script::clock_line(0, 1, 1, std::chrono::milliseconds{0})
+                                        : script::clock_line(script::kMaxClockYear, 12, 31,
+                                                             std::chrono::milliseconds{86'399'999});
+        note = "the clock reads " + now.toString(Qt::ISODateWithMs).toStdString() +
+               ", which a script cannot hold; the recording has " + line.substr(6) + " instead";
+        return line;
+    }
+    return script::clock_line(year, static_cast<unsigned>(date.month()),
+                              static_cast<unsigned>(date.day()),
+                              std::chrono::milliseconds{now.time().msecsSinceStartOfDay()});
+}
+
 GameRecorder::GameRecorder(const std::filesystem::path& file, std::string& error) : m_path(file) {
     // Whatever has the name (the settings file, a link, a pipe) stays as
     // it is: a new name is the user's to choose.
@@ -43,7 +72,9 @@ void GameRecorder::play_action(const core::Device& device, std::uint64_t seed,
     m_device = &device;
     // The seed as the script's signed number with the same bit pattern.
     write("seed " + std::to_string(static_cast<std::int64_t>(seed)));
-    write("clock " + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString());
+    std::string note;
+    write(clock_line_for(now, note));
+    if (!note.empty()) std::cerr << "tamarind: " << note << '\n';
     const auto& high = m_device->state().Gam_HiScore;
     write("hiscore A " + std::to_string(high[1]));
     write("hiscore B " + std::to_string(high[2]));

@@ -21,6 +21,11 @@
 
 namespace tamarind::shell {
 
+// The script's clock line for `now`. A date no script can hold (before the
+// year 0000 or after 999999999) is written as the nearest one it can, and
+// `note` then says so.
+std::string clock_line_for(const QDateTime& now, std::string& note);
+
 class GameRecorder final : public window::DeviceListener {
 public:
     // Creates `file`, which must not exist yet; `error` says why that

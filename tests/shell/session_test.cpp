@@ -21,7 +21,9 @@
 
 #include "core/random.h"
 #include "input/key_bindings.h"
+#include "script/script_clock.h"
 #include "script/script_output.h"
+#include "script/script_step.h"
 #include "shell/game_recorder.h"
 #include "shell/game_replay.h"
 #include "tests/common/temp_dir.h"
@@ -170,6 +172,54 @@ TEST(GameRecorder, NeverReplacesWritesThroughOrWaitsOnWhatHasTheName) {
     EXPECT_EQ(text_of(linked), "keep me");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere"));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// The clock line the recorder writes reads back in the script's language
+// as the clock it was, past the year 9999 too (where the calendar, leap
+// days included, repeats every 400 years); a date no script holds becomes
+// the nearest one it does, and the recorder says so.
+TEST(GameRecorder, ClockLinesReadBackAsTheClockTheyRecord) {
+    struct Case {
+        QDate date;
+        QTime time;
+        std::string line;
+        bool exact;  // false: the nearest clock a script holds, with a note
+    };
+    const Case cases[] = {
+        {{2026, 5, 17}, {20, 41, 30, 250}, "clock 2026-05-17 20:41:30.250", true},
+        {{9999, 12, 31}, {23, 59, 59, 999}, "clock 9999-12-31 23:59:59.999", true},
+        {{10000, 1, 1}, {0, 0, 5, 263}, "clock 10000-01-01 00:00:05.263", true},
+        {{10000, 2, 28}, {12, 0}, "clock 10000-02-28 12:00:00.000", true},  // a leap year
+        {{10100, 2, 28}, {12, 0}, "clock 10100-02-28 12:00:00.000", true},  // none
+        {{30827, 12, 31}, {23, 59, 59, 999}, "clock 30827-12-31 23:59:59.999", true},
+        {{292278994, 8, 17}, {7, 12, 55, 807}, "clock 292278994-08-17 07:12:55.807", true},
+        {{-1, 2, 29}, {6, 30}, "clock 0000-02-29 06:30:00.000", true},  // Qt's year before 1
+        {{-2, 12, 31}, {23, 59}, "clock 0000-01-01 00:00:00.000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QDateTime now(c.date, c.time, Qt::UTC);
+        ASSERT_TRUE(now.isValid());
+        std::string note;
+        const std::string line = clock_line_for(now, note);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(note.empty(), c.exact) << note;
+        const script::ParsedLine parsed = script::parse_line(line);
+        ASSERT_TRUE(parsed.step) << parsed.error;
+        if (!c.exact) continue;
+
+        // Now and a day later, as the device reads its clock.
+        script::ScriptClock clock;
+        clock.set(parsed.step->date, parsed.step->time_of_day, 0);
+        for (const int days : {0, 1}) {
+            const QDate date = c.date.addDays(days);
+            const core::LocalTime read = clock.read(days * std::int64_t{86'400'000});
+            EXPECT_EQ(read.month, date.month()) << days;
+            EXPECT_EQ(read.day, date.day()) << days;
+            EXPECT_EQ(read.hour, c.time.hour());
+            EXPECT_EQ(read.minute, c.time.minute());
+        }
+    }
 }
 
 TEST(ReplayScript, ReadsWholeOrNamesWhatIsWrong) {
