@@ -32,6 +32,18 @@ ProgramOptions parse_options(const std::vector<std::string_view>& args) {
             options.version = true;
             continue;
         }
+        if (arg == "--check-skin" || arg.starts_with("--check-skin=")) {
+            options.check_skin = true;
+            if (arg == "--check-skin=") {
+                options.error = "--check-skin= needs a folder";
+            } else if (arg.size() > 13) {
+                options.check_skin_folder = std::filesystem::path(arg.substr(13));
+            } else if (i + 1 < args.size() && !args[i + 1].empty() &&
+                       !args[i + 1].starts_with('-')) {
+                options.check_skin_folder = std::filesystem::path(args[++i]);
+            }
+            continue;
+        }
         bool taken = false;
         for (const ValueOption& option : kValueOptions) {
             std::optional<std::string_view> value;

@@ -4,7 +4,8 @@
 // command line: --help, --version, --skin FOLDER (or --skin=FOLDER), which
 // reads Config.ini, and every file it names without a folder, from FOLDER
 // in place of the program's own folder, --record FILE and --replay FILE
-// (or --record=FILE, --replay=FILE).
+// (or --record=FILE, --replay=FILE), --check-skin [FOLDER] (or
+// --check-skin=FOLDER), which checks a skin and opens no window.
 
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,9 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> skin_folder;  // the last --skin given
     std::optional<std::filesystem::path> record_file;  // the last --record given
     std::optional<std::filesystem::path> replay_file;  // the last --replay given
+    bool check_skin = false;
+    // Its FOLDER, when one followed it (a word not starting with '-').
+    std::optional<std::filesystem::path> check_skin_folder;
     std::vector<std::string> others;  // the rest, in order: Qt's options, or mistakes
     std::string error;                // an option with nothing after it; --record with --replay
 };

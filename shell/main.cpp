@@ -27,6 +27,7 @@
 #include "shell/game_replay.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
+#include "shell/skin_report.h"
 #include "skin/skin_paths.h"
 
 #ifndef TAMARIND_VERSION
@@ -38,12 +39,18 @@ namespace {
 constexpr std::string_view kUsage =
     R"(usage: tamarind [--help] [--version] [--skin FOLDER] [--record FILE | --replay FILE]
                 [Qt options such as -platform NAME]
+       tamarind --check-skin [FOLDER]
 
 Runs the Tamarind handheld simulator: a liquid-crystal game that doubles as
 a clock. It can be started from any folder: whatever Config.ini names without
 a folder is looked for beside Config.ini, never in the working directory.
 --skin FOLDER reads Config.ini from FOLDER instead of the program's folder:
 a skin of your own, started from a copy of the shipped one.
+--check-skin [FOLDER] checks the skin in FOLDER (default: --skin's, else the
+program's own) as the program loads it, without a window, and prints every
+mistake at once as FOLDER/Config.ini:LINE: error|warning: ...; exit status 1
+when there is an error. The program prints the same on standard error
+whenever it loads the skin.
 --record FILE writes the session into FILE as it is played, a script for
 tamarind-device: `tamarind-device < FILE` plays the same games again and
 checks that each game over comes out the same.
@@ -99,6 +106,23 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "tamarind " << TAMARIND_VERSION << '\n';
         return 0;
+    }
+
+    if (options.check_skin) {
+        // No window, so Qt's options mean nothing here.
+        if (!options.others.empty()) {
+            std::cerr << "tamarind: unknown argument '" << options.others.front()
+                      << "' (try --help)\n";
+            return 2;
+        }
+        const QCoreApplication names(argc, argv);  // the program's own path; no display
+        const std::filesystem::path own =
+            shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString());
+        const std::filesystem::path folder =
+            options.check_skin_folder
+                ? std::filesystem::absolute(*options.check_skin_folder).lexically_normal()
+                : config_folder();
+        return shell::run_skin_check(folder, own, std::cout, std::cerr);
     }
 
     shell::SessionRecording recording;

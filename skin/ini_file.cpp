@@ -129,26 +129,43 @@ IniFile IniFile::parse(std::string_view contents) {
 
     IniFile file;
     Section* current = nullptr;  // null: entries here are ignored
-    while (!contents.empty()) {
+    std::string current_name;
+    for (int number = 1; !contents.empty(); ++number) {
         std::size_t end = contents.find('\n');
         std::string_view line = trim(contents.substr(0, end));
         contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
         if (line.empty()) continue;
+        Line& record = file.m_lines.emplace_back();
+        record.number = number;
 
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            if (close == std::string_view::npos) continue;
-            std::string name = lower_ascii(trim(line.substr(1, close - 1)));
+            if (close == std::string_view::npos) {
+                record.section = current_name;
+                record.value = line;
+                continue;
+            }
+            current_name = trim(line.substr(1, close - 1));
+            std::string name = lower_ascii(current_name);
             auto [it, inserted] = file.m_sections.try_emplace(std::move(name));
             current = (inserted && !it->first.empty()) ? &it->second : nullptr;
+            record.kind = Line::Kind::Section;
+            record.section = current_name;
+            record.used = current != nullptr;
             continue;
         }
 
+        record.section = current_name;
         std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || current == nullptr) continue;
-        std::string key = lower_ascii(trim(line.substr(0, equals)));
-        if (key.empty()) continue;
-        current->try_emplace(std::move(key), value_of(line.substr(equals + 1)));
+        if (equals == std::string_view::npos) {
+            record.value = line;
+            continue;
+        }
+        record.kind = Line::Kind::Entry;
+        record.key = trim(line.substr(0, equals));
+        record.value = value_of(line.substr(equals + 1));
+        if (current == nullptr || record.key.empty()) continue;
+        record.used = current->try_emplace(lower_ascii(record.key), record.value).second;
     }
     return file;
 }

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamarind::skin {
 
@@ -55,10 +56,31 @@ public:
     std::int32_t read_integer(std::string_view section, std::string_view key,
                               std::int32_t default_value) const;
 
+    // Every line that is not blank, in file order with its number, as the
+    // lookups saw it: what a skin checker needs to point at a line. The
+    // lookups themselves do not use it.
+    struct Line {
+        enum class Kind : std::uint8_t {
+            Section,  // "[name]": `section` is the name as written
+            Entry,    // "key=value" in `section`
+            Other,    // no '=' in it, or a '[' without ']': `value` is the line
+        };
+        int number = 0;  // 1-based
+        Kind kind = Kind::Other;
+        std::string section;  // as written; empty before the first section
+        std::string key;      // as written
+        std::string value;    // as find() gives it
+        // False for what the lookups ignore: a section seen again and its
+        // entries, a key seen again in its section, an entry before any section.
+        bool used = false;
+    };
+    const std::vector<Line>& lines() const { return m_lines; }
+
 private:
     using Section = std::map<std::string, std::string, std::less<>>;
     // Keyed by the lower-case section name.
     std::map<std::string, Section, std::less<>> m_sections;
+    std::vector<Line> m_lines;
     bool m_was_read = false;
 };
 

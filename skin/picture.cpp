@@ -64,6 +64,18 @@ QImage bitmap_image(QImage decoded, bool transparent) {
     return image;
 }
 
+bool uses_alpha(const QImage& image) {
+    if (!image.hasAlphaChannel()) return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255) return true;
+        }
+    }
+    return false;
+}
+
 std::string size_text(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
 }
@@ -176,6 +188,7 @@ Result<Picture> load_picture(const std::filesystem::path& file, bool transparent
     picture.kind = decoder->kind;
     switch (decoder->kind) {
         case PictureKind::Bitmap:
+            picture.alpha_ignored = uses_alpha(decoded);
             picture.image = bitmap_image(std::move(decoded), transparent);
             break;
         case PictureKind::Jpeg:

@@ -120,6 +120,25 @@ std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_
                               [](const fs::path& p) { return file_exists(p); });
 }
 
+std::optional<fs::path> resolve_existing_folder(const fs::path& base,
+                                                std::string_view folder_text) {
+    const fs::path path = path_in(base, folder_text);
+    fs::path current = path.root_path();
+    for (const fs::path& part : path.relative_path()) {
+        if (part.empty()) continue;
+        fs::path exact = current / part;
+        if (part == "." || part == ".." || is_folder(exact)) {
+            current = std::move(exact);
+        } else if (auto found = find_ignoring_case(current, part, is_folder)) {
+            current = std::move(*found);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!is_folder(current)) return std::nullopt;
+    return current;
+}
+
 std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_view folder_text,
                                               std::string_view file_text) {
     std::string joined(folder_text);

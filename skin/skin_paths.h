@@ -41,6 +41,11 @@ std::filesystem::path path_in(const std::filesystem::path& base, std::string_vie
 std::optional<std::filesystem::path> resolve_existing_file(const std::filesystem::path& base,
                                                            std::string_view path_text);
 
+// The existing folder that the configured text names, relative to `base`,
+// found the same way, or nullopt.
+std::optional<std::filesystem::path> resolve_existing_folder(const std::filesystem::path& base,
+                                                             std::string_view folder_text);
+
 // A folder value (ending in a backslash) joined with a file name, as the
 // loaders join them, then resolved.
 std::optional<std::filesystem::path> resolve_existing_file(const std::filesystem::path& base,

@@ -1028,7 +1028,8 @@ TEST_F(ProgramOnX, StoppedDuringAGameResumesWithoutPlayingTheLostTime) {
     EXPECT_TRUE(m_program->running()) << log();
 }
 
-// Without a display, and the two informational options.
+// Without a display: the two informational options, and the skin check,
+// which needs none (and finds nothing wrong with the shipped skin).
 TEST(Program, CommandLineAndNoDisplay) {
     struct Case {
         std::vector<std::string> args;
@@ -1039,6 +1040,13 @@ TEST(Program, CommandLineAndNoDisplay) {
         {{"--version"}, 0, "tamarind "},
         {{"--help"}, 0, "usage: tamarind "},
         {{}, 1, "tamarind: no display"},
+        {{"--check-skin"},
+         0,
+         "tamarind: skin in " + kAppDir.string() + ": no errors or warnings\n"},
+        {{"--check-skin", "/no/such/skin"},
+         1,
+         "/no/such/skin: error: the skin folder is not there\n"},
+        {{"--check-skin", "a", "b"}, 2, "tamarind: unknown argument 'b'"},
     };
     // --help names the folder everything is read from: the program's own.
     const std::string folder = "FOLDER: " + std::filesystem::canonical(kAppDir).string() + ")";

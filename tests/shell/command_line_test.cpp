@@ -64,5 +64,35 @@ TEST(CommandLine, TellsTheProgramsOptionsFromTheRest) {
     EXPECT_EQ(replay.error, "");
 }
 
+// FOLDER after --check-skin is optional: the next word is taken only when
+// it is no option.
+TEST(CommandLine, CheckSkinTakesAnOptionalFolder) {
+    struct Case {
+        std::vector<std::string_view> args;
+        bool check;
+        std::string folder;  // empty: none
+        std::vector<std::string> others;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--check-skin"}, true, "", {}, ""},
+        {{"--check-skin", "my skin"}, true, "my skin", {}, ""},
+        {{"--check-skin=a b"}, true, "a b", {}, ""},
+        {{"--check-skin", "--skin", "s"}, true, "", {}, ""},
+        {{"--check-skin", "-platform", "x"}, true, "", {"-platform", "x"}, ""},
+        {{"--check-skin", "a", "b"}, true, "a", {"b"}, ""},
+        {{"--check-skin="}, true, "", {}, "--check-skin= needs a folder"},
+        {{"--check-skins"}, false, "", {"--check-skins"}, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramOptions o = parse_options(c.args);
+        const std::string what(c.args.front());
+        EXPECT_EQ(o.check_skin, c.check) << what;
+        EXPECT_EQ(o.check_skin_folder ? o.check_skin_folder->string() : "", c.folder) << what;
+        EXPECT_EQ(o.others, c.others) << what;
+        EXPECT_EQ(o.error, c.error) << what;
+    }
+}
+
 }  // namespace
 }  // namespace tamarind::shell
