@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -135,8 +136,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    const shell::DisplayEnvironment display = shell::current_display_environment(args);
 #ifndef _WIN32  // Windows always has its desktop
-    switch (shell::choose_platform(shell::current_display_environment(args))) {
+    const shell::PlatformChoice platform = shell::choose_platform(display);
+    if (const std::string problem = shell::wayland_problem(display, platform); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return 1;
+    }
+    switch (platform) {
         case shell::PlatformChoice::NoDisplay:
             std::cerr << shell::kNoDisplayMessage << '\n';
             return 1;
@@ -149,7 +156,9 @@ int main(int argc, char** argv) {
 #endif
 
     const shell::FontWarmUp fonts;
+    std::optional<shell::PlatformStartGuard> platform_start(std::in_place, display);
     QApplication app(argc, argv);
+    platform_start.reset();
     shell::FirstFrameTrace::install_if_asked();
     QApplication::setApplicationName(QStringLiteral("Tamarind"));
     QApplication::setOrganizationName(QString::fromUtf8(shell::kOrganisation));

@@ -1028,31 +1028,58 @@ TEST_F(ProgramOnX, StoppedDuringAGameResumesWithoutPlayingTheLostTime) {
     EXPECT_TRUE(m_program->running()) << log();
 }
 
-// Without a display: the two informational options, and the skin check,
-// which needs none (and finds nothing wrong with the shipped skin).
-TEST(Program, CommandLineAndNoDisplay) {
+// Without a display, with one that does not answer or a platform Qt does
+// not have: one line naming it, and status 1 (no abort, no Qt advice). The
+// two informational options, and the skin check, which needs no display
+// (and finds nothing wrong with the shipped skin).
+TEST(Program, CommandLineAndDisplaysThatCannotBeUsed) {
+    // An X display no server holds.
+    int unused = 5999;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    const std::string x_display = ":" + std::to_string(unused);
+    testing::TempDir runtime;
     struct Case {
         std::vector<std::string> args;
+        std::vector<std::string> env;
         int status;
         std::string out_start;
     };
     const Case cases[] = {
-        {{"--version"}, 0, "tamarind "},
-        {{"--help"}, 0, "usage: tamarind "},
-        {{}, 1, "tamarind: no display"},
+        {{"--version"}, {}, 0, "tamarind "},
+        {{"--help"}, {}, 0, "usage: tamarind "},
+        {{}, {}, 1, "tamarind: no display"},
+        {{},
+         {"DISPLAY=" + x_display},
+         1,
+         "tamarind: cannot connect to the X display '" + x_display},
+        {{},
+         {"WAYLAND_DISPLAY=nonexistent-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()},
+         1,
+         "tamarind: cannot connect to the Wayland display 'nonexistent-socket' (nothing answers "
+         "at " +
+             runtime.path().string() + "/nonexistent-socket)"},
+        {{"-platform", "nosuch"},
+         {"DISPLAY=" + x_display},
+         1,
+         "tamarind: Qt has no display platform 'nosuch' here"},
         {{"--check-skin"},
+         {},
          0,
          "tamarind: skin in " + kAppDir.string() + ": no errors or warnings\n"},
         {{"--check-skin", "/no/such/skin"},
+         {},
          1,
          "/no/such/skin: error: the skin folder is not there\n"},
-        {{"--check-skin", "a", "b"}, 2, "tamarind: unknown argument 'b'"},
+        {{"--check-skin", "a", "b"}, {}, 2, "tamarind: unknown argument 'b'"},
     };
     // --help names the folder everything is read from: the program's own.
     const std::string folder = "FOLDER: " + std::filesystem::canonical(kAppDir).string() + ")";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? (c.env.empty() ? "" : c.env.front()) : c.args.front());
         SpawnOptions options;
-        options.env = environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {});
+        options.env = environment(
+            {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"},
+            c.env);
         options.out_file = ::testing::TempDir() + "/tamarind-e2e-" + std::to_string(getpid());
         std::vector<std::string> argv{kProgram.string()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
@@ -1061,6 +1088,10 @@ TEST(Program, CommandLineAndNoDisplay) {
         std::ifstream f(options.out_file);
         const std::string text(std::istreambuf_iterator<char>(f), {});
         EXPECT_EQ(text.rfind(c.out_start, 0), 0u) << text;
+        if (c.status == 1 && c.out_start.starts_with("tamarind: ")) {
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+            EXPECT_EQ(text.find("einstall"), std::string::npos) << text;
+        }
         if (c.args == std::vector<std::string>{"--help"}) {
             EXPECT_NE(text.find(folder), std::string::npos) << text;
             EXPECT_NE(text.find("FOLDER/Sound/"), std::string::npos) << text;
