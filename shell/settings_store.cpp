@@ -70,8 +70,10 @@ void SettingsStore::write_integers(std::span<const SettingValue> values) {
         stored_already = changes(stored_now).empty();
     });
     if (stored_already) return;
+    // One write fails once: its first value is the one named, as a write
+    // value by value would have stopped there.
     if (const auto problem = m_location.update(changes)) {
-        for (const SettingValue& v : values) report_write_failure(v.name, *problem);
+        report_write_failure(values.front().name, *problem);
     }
 }
 

@@ -84,7 +84,7 @@ public:
     // pending: the next read gives what the disk holds.
     void write_integer(std::string_view name, int value);
     // Several values in one write, or none when each already holds its
-    // text. A failure is reported for each value, in order.
+    // text. A failure is reported once, naming the first value.
     void write_integers(std::span<const SettingValue> values);
 
     // Read as an integer with default 1 or 0; true when not 0.

@@ -228,10 +228,14 @@ TEST_F(StoreTest, FailuresShowOneBoxEachTheRestGoToTheLog) {
     store.write_integer("Key1", 5);
     store.write_boolean(kFullscreenMode, false);
     EXPECT_EQ(store.write_high_score(kHiScore2, 12), 0);
+    // Values written in one go fail as one write: one line, for the first.
+    const SettingValue keys[] = {{"Key3", 7}, {"Key4", 8}, {"Key5", 9}};
+    store.write_integers(keys);
     const std::string why = file().toStdString() + ": not a regular file";
     EXPECT_EQ(m_box.errors, std::vector<std::string>{"Failed to set data for 'Key1'\n" + why});
     EXPECT_EQ(m_log.str(), "Failed to set data for 'FullscreenMode' (" + why +
-                               ")\nFailed to set data for 'HiScore2' (" + why + ")\n");
+                               ")\nFailed to set data for 'HiScore2' (" + why +
+                               ")\nFailed to set data for 'Key3' (" + why + ")\n");
 
     // A write that fails for another reason shows its own box.
     ASSERT_TRUE(QDir(file()).removeRecursively());
