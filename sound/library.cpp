@@ -29,7 +29,8 @@ public:
     Effect pcm;
 };
 
-SoundLibrary::SoundLibrary(std::chrono::milliseconds quiet) : m_quiet(quiet) {}
+SoundLibrary::SoundLibrary(std::chrono::milliseconds quiet, std::ostream& messages)
+    : m_quiet(quiet), m_messages(messages) {}
 
 SoundLibrary::~SoundLibrary() {
     close();
@@ -38,7 +39,8 @@ SoundLibrary::~SoundLibrary() {
 void SoundLibrary::start(OutputType type) {
     if (m_started) return;
     m_started = true;
-    m_sdl = std::make_unique<SdlOutput>(preferred_sdl_driver(type), kStreamFormat, m_quiet, m_log);
+    m_sdl = std::make_unique<SdlOutput>(preferred_sdl_driver(type), kStreamFormat, m_quiet, m_log,
+                                        m_messages);
 #ifndef _WIN32
     const char* user_driver = std::getenv("SDL_AUDIODRIVER");
     const bool user_choice = user_driver && *user_driver;

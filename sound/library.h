@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +48,9 @@ inline constexpr std::chrono::milliseconds kQuietBeforeClose{2000};
 
 class SoundLibrary final {
 public:
-    explicit SoundLibrary(std::chrono::milliseconds quiet = kQuietBeforeClose);
+    // An output that cannot open says why on `messages`, once a cause.
+    explicit SoundLibrary(std::chrono::milliseconds quiet = kQuietBeforeClose,
+                          std::ostream& messages = std::cerr);
     ~SoundLibrary();
     SoundLibrary(const SoundLibrary&) = delete;
     SoundLibrary& operator=(const SoundLibrary&) = delete;
@@ -93,6 +96,7 @@ private:
     bool owns(SampleHandle sample) const;
 
     const std::chrono::milliseconds m_quiet;
+    std::ostream& m_messages;
     bool m_started = false;
     std::string m_load_error;
     std::vector<std::unique_ptr<Sample>> m_samples;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sound/alsa_errors.h"
 #include "sound/sdl_api.h"
 
 namespace tamarind::sound {
@@ -36,11 +37,12 @@ struct SdlOutput::Channel {
 };
 
 SdlOutput::SdlOutput(const char* preferred_driver, PcmFormat format,
-                     std::chrono::milliseconds quiet, PlaybackLog& log)
+                     std::chrono::milliseconds quiet, PlaybackLog& log, std::ostream& messages)
     : m_preferred_driver(preferred_driver),
       m_format(format),
       m_quiet(quiet),
       m_log(log),
+      m_messages(messages),
       m_channel(std::make_unique<Channel>()) {
     m_channel->log = &m_log;
 }
@@ -106,7 +108,7 @@ void SdlOutput::run() {
             m_has_request = false;
             m_handling = effect && !effect->samples.empty();
             lock.unlock();
-            if (m_device || open_device()) {
+            if (m_device || open_device_or_report()) {
                 m_sdl->LockAudioDevice(m_device);
                 Channel& channel = *m_channel;
                 channel.stop();
@@ -149,6 +151,21 @@ void SdlOutput::run() {
     if (m_sdl) m_sdl->TLSCleanup();
 }
 
+bool SdlOutput::open_device_or_report() {
+    if (open_device()) return true;
+    // Every effect tries again; the same failure is told once.
+    std::string error;
+    {
+        std::lock_guard lock(m_mutex);
+        error = m_error;
+    }
+    if (error != m_reported) {
+        m_reported = error;
+        m_messages << "tamarind: no sound: " + error + '\n' << std::flush;
+    }
+    return false;
+}
+
 bool SdlOutput::open_device() {
     if (!m_sdl && !(m_sdl = sdl_api())) {
         std::lock_guard lock(m_mutex);
@@ -165,6 +182,7 @@ bool SdlOutput::open_device() {
         m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
         m_subsystem = false;
     }
+    route_alsa_errors();
     m_sdl->SetMainReady();
     // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads,
     // and the program could no longer be stopped by them.
@@ -186,6 +204,7 @@ bool SdlOutput::open_with(const char* driver) {
         std::lock_guard lock(m_mutex);
         if (!m_error.empty()) m_error += "; ";
         m_error += label + ": " + what + ": " + m_sdl->GetError();
+        if (const std::string alsa = take_alsa_error(); !alsa.empty()) m_error += " (" + alsa + ")";
         return false;
     };
 

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <iostream>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "sound/output.h"
@@ -25,9 +27,10 @@ class SdlOutput final : public Output {
 public:
     // `preferred_driver`: an SDL driver to try before its default one
     // (unless SDL_AUDIODRIVER names a driver or SDL's audio is already in
-    // use); null for the default alone.
+    // use); null for the default alone. A device that cannot open is
+    // reported on `messages`, once for each cause.
     SdlOutput(const char* preferred_driver, PcmFormat format, std::chrono::milliseconds quiet,
-              PlaybackLog& log);
+              PlaybackLog& log, std::ostream& messages = std::cerr);
     ~SdlOutput() override;
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
@@ -41,6 +44,7 @@ private:
     struct Channel;
     static void mix(void* channel, std::uint8_t* stream, int length);
     void run();
+    bool open_device_or_report();
     bool open_device();
     bool open_with(const char* driver);
     void close_device();
@@ -49,6 +53,7 @@ private:
     const PcmFormat m_format;
     const std::chrono::milliseconds m_quiet;
     PlaybackLog& m_log;
+    std::ostream& m_messages;
     std::unique_ptr<Channel> m_channel;
 
     mutable std::mutex m_mutex;  // guards everything up to m_thread
@@ -65,7 +70,8 @@ private:
     const SdlApi* m_sdl = nullptr;
     std::uint32_t m_device = 0;
     bool m_subsystem = false;
-    Effect m_sounding;  // keeps the channel's data alive
+    Effect m_sounding;       // keeps the channel's data alive
+    std::string m_reported;  // the failure last reported
 };
 
 }  // namespace tamarind::sound

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "sound/sdl_output.h"
 #include "sound/wav.h"
@@ -204,6 +209,61 @@ TEST_F(LibraryTest, WithoutADeviceRunsSilentlyAndStillLoads) {
         library.free(sample);
         library.close();
     }
+}
+
+// Standard error of this process goes into a file while it lives.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const std::filesystem::path& file)
+        : m_file(file), m_saved(::dup(STDERR_FILENO)) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorCapture() { restore(); }
+
+    // Standard error back as it was, and what went into the file meanwhile.
+    std::string restore() {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        std::ifstream f(m_file);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
+private:
+    std::filesystem::path m_file;
+    int m_saved;
+};
+
+// ALSA writes some eight lines to standard error for a device that cannot
+// open, at every effect. None of them reaches it; the output says once why
+// it could not open, with ALSA's last word as the cause.
+TEST_F(LibraryTest, AnAlsaDeviceThatCannotOpenIsToldOnceWithoutAlsasOwnLines) {
+    const auto config = dir.path() / "asound.conf";
+    write_file(config, "");  // no device at all, "default" neither
+    ScopedEnv config_path("ALSA_CONFIG_PATH", config.string());
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    std::ostringstream messages;
+    SoundLibrary alsa(kQuietBeforeClose, messages);
+    StandardErrorCapture standard_error(dir.path() / "stderr.txt");
+    alsa.start(OutputType::WindowsMultiMedia);
+    const SampleHandle sample = alsa.load(fixture("tone.wav", run(500, 1)));
+    for (int effect = 0; effect < 3; ++effect) {
+        alsa.play(sample);
+        ASSERT_TRUE(wait_for([&] { return !alsa.playing(); }));
+    }
+    EXPECT_FALSE(alsa.device());
+    alsa.close();
+    const std::string written = standard_error.restore();
+    EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
+    const std::string told = messages.str();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_EQ(told.rfind("tamarind: no sound: default driver: cannot open a device: ", 0), 0u)
+        << told;
+    EXPECT_NE(told.find("(Unknown PCM default)"), std::string::npos) << told;
 }
 
 TEST_F(LibraryTest, CloseIsHarmlessWithoutAStartAndReleasesAudio) {
