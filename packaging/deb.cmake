@@ -28,8 +28,10 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpulse0")
 # The dialogs ask for Arial and MS Sans Serif by name, which these replace
-# metric for metric; Qt's Wayland platform for sessions without X11.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
+# metric for metric; Qt's Wayland platform for sessions without X11;
+# xdg-open, through which Qt hands the documents, the configuration file
+# and the links to the desktop's own programs (a bare desktop has none).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland, xdg-utils")
 # The project has no mail address of its own yet; the reserved .invalid
 # domain names nobody's mailbox. Set this when the project has one.
 set(TAMARIND_PACKAGE_MAINTAINER "Tamarind developers <maintainers@tamarind.invalid>" CACHE STRING

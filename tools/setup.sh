@@ -30,7 +30,7 @@ packages=(
   fonts-liberation2 fontconfig
   # the install test: validators of the desktop entry, the AppStream
   # metadata and the manual pages; a Wayland compositor with a headless back end
-  desktop-file-utils appstream man-db groff-base weston
+  desktop-file-utils appstream man-db groff-base weston xdg-utils
 )
 if [ "${1:-}" = deb ]; then
   # dpkg-shlibdeps and dpkg-buildflags for CPack's package, lintian to check it

@@ -104,15 +104,25 @@ protected:
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asan_options =
             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-        // The test's own entries first: the first of a name is the one read.
+        // The test's own entries take the place of the usual ones: a name
+        // given twice is read as the first by some and the last by others.
+        std::vector<std::string> drop = {"DISPLAY",         "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                         "XDG_CONFIG_HOME", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
+                                         "ASAN_OPTIONS",    "BROWSER",         "DEFAULT_BROWSER"};
         std::vector<std::string> add = m_extra_env;
-        add.insert(add.end(),
-                   {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
-                    "SDL_AUDIODRIVER=dummy", asan_options});
-        return environment(
-            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "SDL_AUDIODRIVER",
-             "SDL_DISKAUDIOFILE", "ASAN_OPTIONS", "BROWSER", "DEFAULT_BROWSER"},
-            add);
+        for (const std::string& entry : m_extra_env)
+            drop.push_back(entry.substr(0, entry.find('=')));
+        const auto given = [&](std::string_view name) {
+            return std::any_of(m_extra_env.begin(), m_extra_env.end(), [&](const std::string& e) {
+                return e.starts_with(std::string(name) + "=");
+            });
+        };
+        for (std::string entry :
+             {"DISPLAY=" + s_server->display(), "XDG_CONFIG_HOME=" + m_config.path().string(),
+              std::string("SDL_AUDIODRIVER=dummy"), asan_options}) {
+            if (!given(entry.substr(0, entry.find('=')))) add.push_back(std::move(entry));
+        }
+        return environment(drop, add);
     }
 
     std::string log() const {
@@ -337,7 +347,7 @@ protected:
 
     static std::unique_ptr<XServer> s_server;
     testing::TempDir m_config;
-    std::vector<std::string> m_extra_env;  // before and above the usual environment
+    std::vector<std::string> m_extra_env;  // in place of the usual environment's entries
     skin::SkinConfig m_skin;
     QPoint m_face;
     std::unique_ptr<Process> m_program;
@@ -753,6 +763,32 @@ TEST_F(ProgramOnX, ADocumentNothingOpensIsReported) {
     ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
     settle();
     EXPECT_EQ(visible_windows(), 1);
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+// Where xdg-open is installed (the package recommends it), F2 hands
+// Readme.txt to the viewer the desktop names for text.
+TEST_F(ProgramOnX, ADocumentOpensInTheDesktopsViewer) {
+    const std::filesystem::path opened = m_config.path() / "opened.txt";
+    const std::filesystem::path viewer =
+        m_config.write("viewer.sh", "#!/bin/sh\necho \"$1\" >> " + opened.string() + "\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    m_config.write("data/applications/tamarind-test-viewer.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.string() +
+                       " %f\nMimeType=text/plain;\n");
+    m_config.write("mimeapps.list",
+                   "[Default Applications]\ntext/plain=tamarind-test-viewer.desktop\n");
+    m_extra_env = {"XDG_DATA_HOME=" + (m_config.path() / "data").string()};
+    start(kSkipDialog + "FullscreenMode=0\n");
+    ASSERT_FALSE(find_window().empty());
+    settle();
+    ASSERT_EQ(xdotool({"key", "F2"}).status, 0);
+    const auto deadline = Clock::now() + 10s;
+    while (!std::filesystem::exists(opened) && Clock::now() < deadline) settle();
+    std::ifstream f(opened);
+    const std::string text(std::istreambuf_iterator<char>(f), {});
+    EXPECT_EQ(text, std::filesystem::canonical(kAppDir / "Readme.txt").string() + "\n") << log();
+    EXPECT_EQ(visible_windows(), 1) << "a message came up";
     EXPECT_TRUE(m_program->running()) << log();
 }
 
