@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -23,17 +22,13 @@
 #include "window/face_shape.h"
 #include "window/notice.h"
 #include "window/pointer_routing.h"
+#include "window/replay_filter.h"
 
 namespace tamarind::window {
 
 namespace {
 
 constexpr int kFirstDigitPosition = skin_number_of(core::Segment::im_panel_digit_pos_1);
-constexpr int kOutlineWidth = 4;  // of a face that draws nothing
-
-std::size_t slot(core::Button b) {
-    return static_cast<std::size_t>(b);
-}
 
 }  // namespace
 
@@ -65,9 +60,7 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     // Zoomed in fullscreen, the face is laid out on the screen as the zoom
     // shows it: a screen that many times smaller, the backdrop on it too.
     m_scale = m_fullscreen && m_zoom != 1 ? zoom_scale(m_zoom, game_size(), screen, true) : 1;
-    const QSize face_screen(static_cast<int>(std::ceil(screen.width() / m_scale - 1e-9)),
-                            static_cast<int>(std::ceil(screen.height() / m_scale - 1e-9)));
-    skin::LayoutRequest request{config_file, face_screen, m_fullscreen};
+    skin::LayoutRequest request{config_file, screen_at_scale(screen, m_scale), m_fullscreen};
     request.keep_backdrop = !m_hold_backdrop || isVisible();
     const skin::LayoutOutcome outcome = skin::Gfx_Init_Game(m_face, request);
     m_backdrop_to_decode = outcome.backdrop_to_decode;
@@ -126,14 +119,9 @@ void MainWindow::set_zoom(int choice) {
     const QSize before = size();
     setFixedSize(window_size());
     update_shape();
-    QPoint corner = pos() + QPoint(before.width() - width(), before.height() - height()) / 2;
-    if (const QScreen* on = screen(); on && !m_wayland) {
-        // Grown about its centre, but not off the screen.
-        const QRect g = on->availableGeometry();
-        corner.setX(std::clamp(corner.x(), g.left(), std::max(g.left(), g.right() + 1 - width())));
-        corner.setY(std::clamp(corner.y(), g.top(), std::max(g.top(), g.bottom() + 1 - height())));
-    }
-    move(corner);
+    const QScreen* on = screen();
+    move(regrown_corner(pos(), before, size(),
+                        on && !m_wayland ? on->availableGeometry() : QRect()));
     update();
 }
 
@@ -152,16 +140,7 @@ void MainWindow::update_face(const QRegion& dirty) {
 }
 
 void MainWindow::update_hints() {
-    const auto hints = m_keys.button_hints();
-    for (std::size_t i = 0; i < hints.size(); ++i) {
-        m_hints[i] = QString::fromStdString(hints[i].text);
-    }
-}
-
-const QString& MainWindow::hint_of(int skin_number) const {
-    static const QString none;
-    const int hint = role_of(skin_number).hint;
-    return hint >= 0 ? m_hints[static_cast<std::size_t>(hint)] : none;
+    m_hints.update(m_keys);
 }
 
 void MainWindow::device_changed() {
@@ -170,7 +149,7 @@ void MainWindow::device_changed() {
     core::for_each_segment(m_device.display().take_changes(), [&](core::Segment s) {
         const int n = skin_number_of(s);
         dirty += m_face.image(n).rect;
-        reshape |= m_shape_sensitive.test(static_cast<std::size_t>(n));
+        reshape |= m_shape.sensitive.test(static_cast<std::size_t>(n));
     });
     // A mode change touches dozens of segments; one rectangle around them
     // paints faster than a region of dozens.
@@ -184,46 +163,19 @@ void MainWindow::device_changed() {
 }
 
 void MainWindow::update_shape() {
-    m_shape_sensitive.reset();
-    m_outline_only = false;
     if (!windowed() || !m_face.see_through) {
-        m_shape = QRegion(QRect(QPoint(0, 0), m_face.client));
+        m_shape = FaceShape();
+        m_shape.region = QRegion(QRect(QPoint(0, 0), m_face.client));
         clearMask();
         return;
     }
-    QImage canvas(m_face.client, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&canvas);
-    const QRect all(QPoint(0, 0), m_face.client);
-
-    // Elements that can stick out of the bare face change its shape when
-    // the device shows or hides them; only those make the shape be redone.
-    const core::Display nothing_lit;
-    m_painter.paint(painter, all, m_face, nothing_lit);
-    const QRegion bare(shape_of(canvas, m_face.see_through_colour));
-    for (int n = 1; n <= 85; ++n) {
-        const QRect& r = m_face.image(n).rect;
-        if (skin::skin_element_segment(n) && !r.isEmpty() && !covers(bare, r)) {
-            m_shape_sensitive.set(static_cast<std::size_t>(n));
-        }
-    }
-
-    m_painter.paint(painter, all, m_face, m_device.display());
-    painter.end();
-    m_shape = QRegion(shape_of(canvas, m_face.see_through_colour));
-    if (!m_shape.isEmpty()) {
-        setMask(window_shape());
-        return;
-    }
-    // An empty mask would be no mask at all: the whole face in its
-    // see-through colour. A face that draws nothing shows its outline
-    // instead, where the context menu is still a right-click away.
-    m_outline_only = true;
-    m_shape = outline_of(all, kOutlineWidth);
+    m_shape = face_shape_of(m_painter, m_face, m_device.display());
     setMask(window_shape());
 }
 
 QRegion MainWindow::window_shape() const {
-    return m_scale == 1 ? m_shape : QTransform::fromScale(m_scale, m_scale).map(m_shape);
+    return m_scale == 1 ? m_shape.region
+                        : QTransform::fromScale(m_scale, m_scale).map(m_shape.region);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -235,30 +187,16 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     m_painter.paint(painter, area, m_face, m_device.display());
     m_game_menu.paint(painter, area);
-    if (m_outline_only) {
-        // Dark outside, light inside: seen on any desktop.
-        const QRect all(QPoint(0, 0), m_face.client);
-        const int half = kOutlineWidth / 2;
-        painter.setClipRegion(QRegion(area) & m_shape);
-        painter.fillRect(all, Qt::black);
-        painter.fillRect(all.adjusted(half, half, -half, -half), Qt::white);
-        painter.setClipping(false);
-    }
-    if (m_wayland && windowed() && m_face.see_through) {
-        // Wayland cannot shape the window: leave the see-through pixels empty.
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.setClipRegion(QRegion(area) - m_shape);
-        painter.fillRect(area, Qt::transparent);
-    }
+    if (m_shape.outline_only) paint_outline(painter, area, m_shape, m_face.client);
+    // Wayland cannot shape the window: the see-through pixels stay empty.
+    if (m_wayland && windowed() && m_face.see_through) clear_outside(painter, area, m_shape.region);
 }
 
 QImage MainWindow::face_picture() {
     QImage picture = grab().toImage().convertToFormat(QImage::Format_ARGB32);
     if (windowed() && m_face.see_through) {
         QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.setClipRegion(QRegion(picture.rect()) - window_shape());
-        painter.fillRect(picture.rect(), Qt::transparent);
+        clear_outside(painter, picture.rect(), window_shape());
     }
     return picture;
 }
@@ -296,28 +234,13 @@ void MainWindow::key_event(QKeyEvent* event) {
     const input::KeyRow* row = input::key_row(stroke->index);
     const auto button = row ? m_keys.button_for_code(row->code) : std::nullopt;
     if (!button) return;
-    m_key_held[slot(*button)] = stroke->down;
+    m_held.key(*button, stroke->down);
     press_button(*button, stroke->down);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (take_own_key(event) || take_shortcut(event)) return;
+    if (take_own_key(m_own_keys, *event) || take_shortcut(event)) return;
     key_event(event);
-}
-
-bool MainWindow::take_own_key(QKeyEvent* event) {
-    const int key = event->key();
-    if (event->modifiers() != Qt::NoModifier || key < Qt::Key_F5 || key > Qt::Key_F8) return false;
-    event->accept();
-    if (event->isAutoRepeat()) return true;  // one step, one shot for a held key
-    if (key == Qt::Key_F5 || key == Qt::Key_F6) {
-        if (m_own_keys.zoom) m_own_keys.zoom(key == Qt::Key_F5 ? -1 : +1);
-        return true;
-    }
-    const std::function<void()>& action =
-        key == Qt::Key_F7 ? m_own_keys.mute : m_own_keys.screenshot;
-    if (action) action();
-    return true;
 }
 
 // The menu's shortcut keys come before the key bindings and never reach
@@ -333,26 +256,14 @@ bool MainWindow::take_shortcut(QKeyEvent* event) {
     m_commands->run(id);
     return true;
 }
+
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     key_event(event);
 }
 
-// A key or button still down when the window loses the keyboard would never
-// see its release: let go of it now, so no pressed picture stays behind.
 void MainWindow::release_held() {
-    for (core::Button b : {core::Button::GameA, core::Button::GameB, core::Button::Time,
-                           core::Button::Left, core::Button::Right}) {
-        if (m_key_held[slot(b)]) {
-            m_key_held[slot(b)] = false;
-            press_button(b, false);
-        }
-    }
-    if (m_pointer_button) {
-        const core::Button b = *m_pointer_button;
-        m_pointer_button.reset();
-        m_captured = 0;
-        press_button(b, false);
-    }
+    if (m_held.pointer_holds()) m_captured = 0;
+    for (core::Button b : m_held.release_all()) press_button(b, false);
 }
 
 void MainWindow::focusOutEvent(QFocusEvent* event) {
@@ -369,7 +280,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     m_captured = element_at(point, m_face, m_device.display());
     const ElementRole role = role_of(m_captured);
     if (role.role == PointerRole::Button) {
-        m_pointer_button = role.button;
+        m_held.pointer_press(*role.button);
         press_button(*role.button, true);
     } else if (role.role == PointerRole::Drag && windowed()) {
         if (m_wayland) {
@@ -398,11 +309,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_captured = 0;
-    if (m_pointer_button) {
-        const core::Button b = *m_pointer_button;
-        m_pointer_button.reset();
-        press_button(b, false);
-    }
+    if (const auto b = m_held.pointer_release()) press_button(*b, false);
     update_cursor(point);
 }
 
@@ -476,35 +383,13 @@ void MainWindow::game_menu_hover(QPoint point) {
     if (m_game_menu.hover(point)) update_face(QRect(QPoint(0, 0), GameMenu::kOpenSize));
 }
 
-bool MainWindow::ignored_while_replaying(const QEvent* event) const {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-            return static_cast<const QKeyEvent*>(event)->key() != Qt::Key_Escape;
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool MainWindow::event(QEvent* event) {
-    if (m_replaying && ignored_while_replaying(event)) return true;
+    if (m_replaying && ignored_while_replaying(*event)) return true;
     switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
             const int n = element_at(face_point(help->pos()), m_face, m_device.display());
-            const QString& hint = hint_of(n);
-            if (hint.isEmpty()) {
-                QToolTip::hideText();
-            } else {
-                QToolTip::showText(help->globalPos(), hint, this,
-                                   face_to_window(m_face.image(n).rect, m_scale));
-            }
+            m_hints.show(n, help->globalPos(), this, face_to_window(m_face.image(n).rect, m_scale));
             return true;
         }
         case QEvent::WindowDeactivate:

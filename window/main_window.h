@@ -24,9 +24,13 @@
 #include "input/key_bindings.h"
 #include "skin/face.h"
 #include "skin/gfx_init.h"
+#include "window/button_hints.h"
 #include "window/command_table.h"
 #include "window/face_painter.h"
+#include "window/face_shape.h"
 #include "window/game_menu.h"
+#include "window/held_buttons.h"
+#include "window/own_keys.h"
 #include "window/zoom.h"
 
 namespace tamarind::window {
@@ -34,15 +38,6 @@ namespace tamarind::window {
 class DeviceClock;
 class DeviceListener;
 class Notice;
-
-// Keys of the window's own that no binding can take: F5 and F6 zoom out
-// and in, F7 mutes the sound effects, F8 saves a screenshot. The shell
-// supplies what they do; the zoom keys get -1 or +1.
-struct OwnKeys {
-    std::function<void(int)> zoom;     // F5, F6
-    std::function<void()> mute;        // F7
-    std::function<void()> screenshot;  // F8
-};
 
 class MainWindow final : public QWidget {
     Q_OBJECT
@@ -94,9 +89,9 @@ public:
     // fullscreen); the window's mask is this at the zoom. Recomputed
     // by each layout and when a segment that sticks out of the face changes;
     // the face's outline when it draws nothing at all.
-    const QRegion& shape() const { return m_shape; }
+    const QRegion& shape() const { return m_shape.region; }
     void update_shape();
-    const QString& hint_of(int skin_number) const;
+    const QString& hint_of(int skin_number) const { return m_hints.of(skin_number); }
 
     // The command menu's entries, kept by the shell; without them the
     // window has no menus and no shortcuts.
@@ -108,6 +103,7 @@ public:
         m_menu_popup = std::move(notification);
     }
 
+    // What the program's own keys do (window/own_keys.h).
     void set_own_keys(OwnKeys keys) { m_own_keys = std::move(keys); }
 
     // The one way a button event reaches the device: the keys, the pointer
@@ -148,11 +144,9 @@ protected:
 
 private:
     void key_event(QKeyEvent* event);
-    bool ignored_while_replaying(const QEvent* event) const;
     void release_held();
     void update_cursor(QPoint point);
     bool take_shortcut(QKeyEvent* event);
-    bool take_own_key(QKeyEvent* event);
     void menu_popup();
     void open_context_menu(QPoint global);
     void game_menu_release(QPoint point);
@@ -181,15 +175,12 @@ private:
     const bool m_wayland;  // no shaped or self-placed windows there
     std::unique_ptr<DeviceClock> m_clock;
 
-    QRegion m_shape;
-    bool m_outline_only = false;        // the face draws nothing: its outline shows
-    std::bitset<86> m_shape_sensitive;  // by skin number: showing it may change the shape
-    std::array<QString, 6> m_hints;
+    FaceShape m_shape;
+    ButtonHints m_hints;
 
-    int m_captured = 0;                            // element holding the pointer
-    std::optional<core::Button> m_pointer_button;  // pressed with the pointer
-    std::array<bool, 5> m_key_held{};              // pressed with a key, by Button
-    QPoint m_drag;                                 // Inp_Drag_X, Inp_Drag_Y, in window pixels
+    int m_captured = 0;  // element holding the pointer
+    HeldButtons m_held;
+    QPoint m_drag;  // Inp_Drag_X, Inp_Drag_Y, in window pixels
 
     CommandTable* m_commands = nullptr;
     OwnKeys m_own_keys;

@@ -75,6 +75,19 @@ QPoint window_to_face(QPointF window, double scale) {
                   static_cast<int>(std::floor(window.y() / scale)));
 }
 
+QSize screen_at_scale(QSize screen, double scale) {
+    return {static_cast<int>(std::ceil(screen.width() / scale - 1e-9)),
+            static_cast<int>(std::ceil(screen.height() / scale - 1e-9))};
+}
+
+QPoint regrown_corner(QPoint corner, QSize before, QSize after, const QRect& available) {
+    corner += QPoint(before.width() - after.width(), before.height() - after.height()) / 2;
+    if (available.isEmpty()) return corner;
+    const QRect& g = available;
+    return {std::clamp(corner.x(), g.left(), std::max(g.left(), g.right() + 1 - after.width())),
+            std::clamp(corner.y(), g.top(), std::max(g.top(), g.bottom() + 1 - after.height()))};
+}
+
 QString zoom_notice(int choice, double scale) {
     const QString factor = QString::number(scale, 'f', scale == std::round(scale) ? 0 : 1);
     return choice == kZoomFit ? QStringLiteral("Zoom to fit, %1x (F5, F6)").arg(factor)

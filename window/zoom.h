@@ -38,6 +38,14 @@ QRect face_to_window(const QRect& face, double scale);
 QRect window_to_face(const QRect& window, double scale);
 QPoint window_to_face(QPointF window, double scale);
 
+// The screen as a face zoomed in fullscreen is laid out on: `scale` times
+// smaller, rounded up.
+QSize screen_at_scale(QSize screen, double scale);
+
+// Where a window at `corner` goes when it grows from `before` to `after`:
+// about its centre, and when `available` is not empty, not off it.
+QPoint regrown_corner(QPoint corner, QSize before, QSize after, const QRect& available);
+
 // What the notice over the face says: "Zoom 2x (F5, F6)", or for "fit"
 // "Zoom to fit, 2.9x (F5, F6)".
 QString zoom_notice(int choice, double scale);
