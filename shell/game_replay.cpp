@@ -64,7 +64,7 @@ std::optional<ReplayScript> read_replay_script(const std::filesystem::path& file
             play_line = number;
             replay.play = replay.lines.size();
         }
-        replay.lines.push_back({number, std::move(*parsed.step)});
+        replay.lines.push_back(static_cast<std::uint32_t>(number), *parsed.step);
     }
     if (!play_line) {
         error = replay.name + ": no play line (a replay starts at the play action)";
@@ -96,7 +96,7 @@ void GameReplay::play_action() {
 // Runs the steps due now, then holds the device at the end of the next wait.
 void GameReplay::run_on() {
     while (m_next < m_script.lines.size()) {
-        const ReplayScript::Line& line = m_script.lines[m_next++];
+        const ReplayScript::Line line = m_script.lines[m_next++];
         if (line.step.op == Op::Wait && line.step.number > 0) {
             m_window.clock().hold_at(m_device.now() + line.step.number, [this] { run_on(); });
             return;

@@ -19,6 +19,7 @@
 #include "core/device.h"
 #include "script/script_clock.h"
 #include "script/script_step.h"
+#include "script/step_list.h"
 
 namespace tamarind::window {
 class MainWindow;
@@ -30,16 +31,14 @@ class AppHost;
 class SettingsStore;
 
 // Larger scripts are refused before they are read: some ten million
-// steps, far more than days of play.
+// steps, far more than days of play. Read, a script of N bytes holds less
+// than 4 N (see script/step_list.h); its text, N more, only while it is read.
 inline constexpr std::uintmax_t kMaxReplayBytes = 256u << 20;
 
 struct ReplayScript {
-    struct Line {
-        std::uint64_t number = 0;  // in the file, for messages
-        script::Step step;
-    };
+    using Line = script::NumberedStep;
     std::string name;  // the file, for messages
-    std::vector<Line> lines;
+    script::StepList lines;
     std::size_t play = 0;  // the index of the play line
 };
 

@@ -10,6 +10,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -263,6 +267,85 @@ TEST(ReplayScript, ReadsWholeOrNamesWhatIsWrong) {
     error.clear();
     EXPECT_FALSE(read_replay_script(dir.path(), error));
     EXPECT_EQ(error, "cannot read the replay " + dir.path().string() + ": not a regular file");
+}
+
+// Each step comes back from the compact form as it was read.
+TEST(ReplayScript, HoldsEveryStepAsItWasRead) {
+    testing::TempDir dir;
+    const std::vector<std::string> texts = {
+        "seed -9223372036854775808",
+        "clock 0000-01-01 00:00",
+        "clock 9999-12-31 23:59:59.999",
+        "clock 1969-12-31 12:00:01",
+        "hiscore B -2147483648",
+        "hiscore A 2147483647",
+        "play",
+        "down GAME_A",
+        "up RIGHT",
+        "press TIME",
+        "press GAME_B",
+        "wait 2147483647",
+        "stall 0",
+        "face",
+        "state",
+        "state t=5  mode=0",
+        "sounds",
+        "store",
+    };
+    std::string file;
+    for (const std::string& text : texts) file += text + "\n\n";
+    std::string error;
+    const auto read = read_replay_script(dir.write("all.script", file), error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->lines.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const script::Step want = *script::parse_line(texts[i]).step;
+        const ReplayScript::Line got = read->lines[i];
+        EXPECT_EQ(got.number, 2 * i + 1);
+        EXPECT_EQ(got.step.op, want.op);
+        EXPECT_EQ(got.step.number, want.number);
+        EXPECT_EQ(got.step.game, want.game);
+        EXPECT_EQ(got.step.button, want.button);
+        EXPECT_EQ(got.step.date, want.date);
+        EXPECT_EQ(got.step.time_of_day, want.time_of_day);
+        EXPECT_EQ(got.step.expected, want.expected);
+    }
+}
+
+std::size_t allocated_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 now = mallinfo2();
+    return now.uordblks + now.hblkhd;  // the heap and what was mapped on its own
+#endif
+}
+
+// What a read script holds: less than four times its size, for the
+// shortest steps and for state lines with texts. (Steps of 88 bytes held
+// 17 times a script of "face" lines.)
+TEST(ReplayScript, HoldsLessThanFourTimesItsSize) {
+    testing::TempDir dir;
+    constexpr std::size_t kLines = 1 << 20;
+    for (const std::string line : {"face\n", "state x\n", "press LEFT\nwait 12\n"}) {
+        SCOPED_TRACE(line);
+        std::string text = "play\n";
+        text.reserve(kLines * line.size() + 5);
+        for (std::size_t i = 0; i < kLines; ++i) text += line;
+        const auto file = dir.write("long.script", text);
+        const std::size_t size = text.size();
+        text = {};
+        const std::size_t before = allocated_bytes();
+        std::string error;
+        const auto read = read_replay_script(file, error);
+        ASSERT_TRUE(read) << error;
+        const std::size_t held = allocated_bytes() - before;
+        EXPECT_LT(held, 4 * size) << held << " bytes held for " << size;
+        std::printf("%zu bytes of \"%s\" lines hold %zu bytes (%.1f times)\n", size,
+                    line.substr(0, line.find('\n')).c_str(), held,
+                    static_cast<double>(held) / static_cast<double>(size));
+    }
 }
 
 }  // namespace

@@ -359,8 +359,11 @@ TEST(DeviceScript, OverlongLineIsAnErrorNotAnUnboundedRead) {
         EXPECT_EQ(r.err, "line 3: line is longer than 4096 characters\n");
     }
     EXPECT_EQ(run(longest + "\r").status, kExitOk);
-    EXPECT_EQ(run(longest + "x\r\n").err, "line 1: line is longer than 4096 characters\n");
-    EXPECT_EQ(run(longest + "\rx\n").err, "line 1: line is longer than 4096 characters\n");
+    // One character more, whatever ends the line.
+    for (const char* over : {"x\n", "x", "x\r\n", "\rx\n"}) {
+        SCOPED_TRACE(testing::PrintToString(over));
+        EXPECT_EQ(run(longest + over).err, "line 1: line is longer than 4096 characters\n");
+    }
 }
 
 TEST(DeviceScript, ErrorMessagesQuoteLongWordsShortly) {
