@@ -42,7 +42,10 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
     // The start-up dialog's pictures are drawn only when it is going to show;
     // then the main window waits behind it and needs its backdrop only once
     // the play action brings it up.
-    std::future<ManualCheck> manual_check = ManualForm::check_pages_ahead(m_config_file);
+    // Config.ini is read once for the main window and the manual both.
+    const skin::Result<skin::SkinConfig> config = skin::read_skin_config(m_config_file);
+    std::future<ManualCheck> manual_check =
+        ManualForm::check_pages_ahead(m_config_file, config ? config->manual : skin::Manual{});
     std::future<resources::SplashPictures> splash_pictures;
     const bool dialog_shows = !SplashForm::skips_at_start(m_store);
     if (dialog_shows) {
@@ -50,7 +53,7 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
     }
 
     // The five windows, each created to its end before the next.
-    create_main_window(dialog_shows);
+    create_main_window(dialog_shows, config);
     m_recorder = std::move(recording.recorder);
     m_main->set_device_listener(m_recorder.get());
     if (recording.replay) {
@@ -104,7 +107,8 @@ Application::~Application() {
     m_main.reset();
 }
 
-void Application::create_main_window(bool behind_dialog) {
+void Application::create_main_window(bool behind_dialog,
+                                     const skin::Result<skin::SkinConfig>& config) {
     m_main = std::make_unique<window::MainWindow>(m_device, m_keys);
     m_main->hold_backdrop_until_shown(behind_dialog);
     m_main->setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -112,7 +116,7 @@ void Application::create_main_window(bool behind_dialog) {
 
     m_main->set_fullscreen(m_store.read_boolean(kFullscreenMode, true));
     m_main->set_zoom(window::zoom_choice_from_stored(m_store.read_integer(kZoom, 1)));
-    const skin::LayoutOutcome layout = m_main->lay_out(m_config_file);
+    const skin::LayoutOutcome layout = m_main->lay_out(m_config_file, config);
     m_main->hold_backdrop_until_shown(false);
     switch (layout.status) {
         case skin::LayoutOutcome::Status::ConfigMissing:

@@ -72,7 +72,7 @@ protected:
 
 private:
     // `behind_dialog`: the start-up dialog shows first; the window waits.
-    void create_main_window(bool behind_dialog);
+    void create_main_window(bool behind_dialog, const skin::Result<skin::SkinConfig>& config);
     void step_zoom(int direction);
     void toggle_mute();
     void take_screenshot();

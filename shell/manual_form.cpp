@@ -41,9 +41,16 @@ private:
 };
 
 std::future<ManualCheck> ManualForm::check_pages_ahead(const std::filesystem::path& config_file) {
-    return std::async(std::launch::async, [config_file] {
+    const skin::Result<skin::SkinConfig> read = skin::read_skin_config(config_file);
+    return check_pages_ahead(config_file, read ? read->manual : skin::Manual{});
+}
+
+std::future<ManualCheck> ManualForm::check_pages_ahead(const std::filesystem::path& config_file,
+                                                       const skin::Manual& config) {
+    return std::async(std::launch::async, [config_file, config] {
         ManualCheck check;
-        check.error = skin::Gfx_Init_Manual(check.pages, config_file, skin::ManualPixels::Drop);
+        check.error =
+            skin::Gfx_Init_Manual(check.pages, config, config_file, skin::ManualPixels::Drop);
         return check;
     });
 }

@@ -36,6 +36,9 @@ public:
     // Config.ini the program reads; its ManualDir is beside it) on a thread of its own, so that the
     // check can run while the windows before the viewer are created.
     static std::future<ManualCheck> check_pages_ahead(const std::filesystem::path& config_file);
+    // The same with the Manual section the caller read from `config_file`.
+    static std::future<ManualCheck> check_pages_ahead(const std::filesystem::path& config_file,
+                                                      const skin::Manual& config);
 
     // Takes the check of the pages (waiting for it); a page that cannot be
     // decoded is reported to `errors`. The window starts hidden and decodes

@@ -136,16 +136,21 @@ void lay_out_menu_buttons(Face& face, bool fullscreen) {
 }  // namespace
 
 LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request) {
+    return Gfx_Init_Game(face, request, read_skin_config(request.config_file));
+}
+
+LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request,
+                            const Result<SkinConfig>& read) {
     LayoutOutcome outcome;
 
-    if (!file_exists(request.config_file)) {
+    if (!read) {
         outcome.status = Status::ConfigMissing;
-        outcome.message = std::string(kConfigMissingMessage);
+        outcome.message = read.error().message;
         lay_out_menu_buttons(face, request.fullscreen);
         return outcome;
     }
 
-    const SkinConfig config = SkinConfig::read(IniFile::load(request.config_file));
+    const SkinConfig& config = *read;
     const std::string& skin_dir = config.common.SkinDir;
     // Folders named without a root are the skin's own, beside Config.ini.
     const std::filesystem::path base = request.config_file.parent_path();

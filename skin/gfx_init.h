@@ -13,6 +13,8 @@
 
 #include "skin/face.h"
 #include "skin/picture.h"
+#include "skin/result.h"
+#include "skin/skin_config.h"
 
 namespace tamarind::skin {
 
@@ -39,7 +41,9 @@ struct BackdropToDecode {
 struct LayoutOutcome {
     enum class Status {
         Done,
-        ConfigMissing,  // message is the missing-file text; the caller ends the program
+        // Config.ini missing or unreadable (see read_skin_config), which the
+        // message says; the caller ends the program.
+        ConfigMissing,
         // A colour or a picture: the pass stopped there. Or a windowed face
         // without a size: the pass went to its end with the form's size in
         // its place. The message says why.
@@ -53,6 +57,11 @@ struct LayoutOutcome {
     std::optional<BackdropToDecode> backdrop_to_decode;
 };
 
+// The pass over `config`, read from request.config_file by the caller; a
+// config that could not be read gives ConfigMissing with its message.
+LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request,
+                            const Result<SkinConfig>& config);
+// The same, reading request.config_file first.
 LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request);
 
 // Gives the face the backdrop its pass checked. A file that no longer

@@ -23,8 +23,13 @@ int clamp_side(std::int32_t value) {
 std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
                                            const std::filesystem::path& config_file,
                                            ManualPixels pixels) {
-    const Manual config = SkinConfig::read(IniFile::load(config_file)).manual;
+    const Result<SkinConfig> read = read_skin_config(config_file);
+    return Gfx_Init_Manual(manual, read ? read->manual : Manual{}, config_file, pixels);
+}
 
+std::optional<std::string> Gfx_Init_Manual(ManualPages& manual, const Manual& config,
+                                           const std::filesystem::path& config_file,
+                                           ManualPixels pixels) {
     manual.client.setHeight(clamp_side(config.ManualHeight));
     manual.client.setWidth(clamp_side(config.ManualWidth));
 

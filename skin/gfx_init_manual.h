@@ -42,6 +42,10 @@ enum class ManualPixels { Keep, Drop };
 std::optional<std::string> Gfx_Init_Manual(ManualPages& manual,
                                            const std::filesystem::path& config_file,
                                            ManualPixels pixels = ManualPixels::Keep);
+// The same with the Manual section the caller read from `config_file`.
+std::optional<std::string> Gfx_Init_Manual(ManualPages& manual, const Manual& config,
+                                           const std::filesystem::path& config_file,
+                                           ManualPixels pixels = ManualPixels::Keep);
 
 // Decodes again the pages a pass with ManualPixels::Drop checked. A file
 // that no longer decodes leaves its page without a picture.

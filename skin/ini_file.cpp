@@ -1,10 +1,6 @@
 #include "skin/ini_file.h"
 
-#include <exception>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
+#include "files/regular_file.h"
 #include "skin/integer_conversion.h"
 
 namespace tamarind::skin {
@@ -101,19 +97,8 @@ std::string value_of(std::string_view raw) {
 }  // namespace
 
 IniFile IniFile::load(const std::filesystem::path& path) {
-    // Only regular files: a folder or a pipe in the file's place would make
-    // the read fail or block.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
     std::string contents;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return {};
-        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return {};
-    } catch (const std::exception&) {
-        return {};  // the stream library reports some read errors by throwing
-    }
+    if (!files::read_regular_file(path, kMaxFileSize, contents).read()) return {};
     IniFile file = parse(contents);
     file.m_was_read = true;
     return file;

@@ -20,8 +20,8 @@
 //   key is ";Left", which no lookup asks for, and "; [Image3]" does not
 //   start with '[', so a commented-out line never has an effect.
 //
-// A missing or unreadable file reads as an empty one: every lookup gives
-// the caller's default.
+// A missing or unreadable file, or one larger than kMaxFileSize, reads as
+// an empty one: every lookup gives the caller's default.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,8 @@ namespace tamarind::skin {
 class IniFile {
 public:
     static constexpr std::size_t kMaxValueLength = 2047;
+    // A larger file is not read (a skin's Config.ini takes a few kilobytes).
+    static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 20;
 
     IniFile() = default;
     static IniFile load(const std::filesystem::path& path);

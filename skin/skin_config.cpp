@@ -1,5 +1,8 @@
 #include "skin/skin_config.h"
 
+#include <cerrno>
+
+#include "files/regular_file.h"
 #include "skin/integer_conversion.h"
 
 namespace tamarind::skin {
@@ -37,6 +40,27 @@ std::optional<std::int32_t> read_offset(const IniFile& ini, std::string_view sec
     auto value = parse_integer(ini.read_text(section, key, default_text));
     if (value && *value != 0) return value;
     return std::nullopt;
+}
+
+Result<SkinConfig> read_skin_config(const std::filesystem::path& config_file) {
+    std::string contents;
+    const files::ReadOutcome outcome =
+        files::read_regular_file(config_file, IniFile::kMaxFileSize, contents);
+    switch (outcome.status) {
+        case files::ReadStatus::Read:
+            return SkinConfig::read(IniFile::parse(contents));
+        case files::ReadStatus::NotRegular:
+            return Error{std::string(kConfigMissingMessage)};
+        case files::ReadStatus::Failed:
+            if (outcome.error == ENOENT) return Error{std::string(kConfigMissingMessage)};
+            return Error{config_file.string() +
+                         ": error: cannot read it: " + outcome.reason(IniFile::kMaxFileSize)};
+        case files::ReadStatus::TooLarge:
+            break;
+    }
+    return Error{config_file.string() + ": error: the file is " + std::to_string(outcome.size) +
+                 " bytes, more than this program reads (" + std::to_string(IniFile::kMaxFileSize) +
+                 " bytes); a skin's Config.ini takes a few kilobytes"};
 }
 
 std::string image_section_name(int n) {

@@ -121,6 +121,13 @@ struct SkinConfig {
     static SkinConfig read(const IniFile& ini);
 };
 
+// Config.ini read and typed, once for each load of the skin: the layout
+// pass, the manual's pages and the window's face size all take it from
+// here. Nothing there, or anything but a regular file, gives
+// kConfigMissingMessage; a file larger than IniFile::kMaxFileSize, or one
+// that cannot be read, a message naming it, and nothing of it is read.
+Result<SkinConfig> read_skin_config(const std::filesystem::path& config_file);
+
 // The section name of element N: "Image" and N in decimal.
 std::string image_section_name(int n);
 

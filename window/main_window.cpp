@@ -52,17 +52,23 @@ MainWindow::MainWindow(core::Device& device, const input::KeyBindings& keys, QWi
 MainWindow::~MainWindow() = default;
 
 skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file, QSize screen) {
+    return lay_out(config_file, skin::read_skin_config(config_file), screen);
+}
+
+skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file,
+                                        const skin::Result<skin::SkinConfig>& config,
+                                        QSize screen) {
     if (screen.isEmpty()) {
         if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
     }
-    m_config_file = config_file;
+    if (config) m_game_size = {config->common.GameWidth, config->common.GameHeight};
     m_screen = screen;
     // Zoomed in fullscreen, the face is laid out on the screen as the zoom
     // shows it: a screen that many times smaller, the backdrop on it too.
     m_scale = m_fullscreen && m_zoom != 1 ? zoom_scale(m_zoom, game_size(), screen, true) : 1;
     skin::LayoutRequest request{config_file, screen_at_scale(screen, m_scale), m_fullscreen};
     request.keep_backdrop = !m_hold_backdrop || isVisible();
-    const skin::LayoutOutcome outcome = skin::Gfx_Init_Game(m_face, request);
+    const skin::LayoutOutcome outcome = skin::Gfx_Init_Game(m_face, request, config);
     m_backdrop_to_decode = outcome.backdrop_to_decode;
     if (m_face.menu_background.visible) take_game_menu_picture();
     for (int n : outcome.pictures_given) {
@@ -106,9 +112,7 @@ QSize MainWindow::window_size() const {
 
 // GameWidth x GameHeight: in fullscreen the face is only part of the client.
 QSize MainWindow::game_size() const {
-    if (windowed()) return m_face.client;
-    const skin::Common common = skin::SkinConfig::read(skin::IniFile::load(m_config_file)).common;
-    return {common.GameWidth, common.GameHeight};
+    return windowed() ? m_face.client : m_game_size;
 }
 
 void MainWindow::set_zoom(int choice) {

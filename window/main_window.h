@@ -54,6 +54,9 @@ public:
     // (or `screen` when given) and applies the result: size, colours, mask,
     // digit pictures. The caller reports a failure or a missing Config.ini.
     skin::LayoutOutcome lay_out(const std::filesystem::path& config_file, QSize screen = {});
+    // The same with `config` as the caller read it from `config_file`.
+    skin::LayoutOutcome lay_out(const std::filesystem::path& config_file,
+                                const skin::Result<skin::SkinConfig>& config, QSize screen = {});
 
     // While set and the window is not on view, a layout only checks the
     // backdrop, and the window decodes it when it shows: for a window that
@@ -170,8 +173,8 @@ private:
     bool m_fullscreen = false;
     int m_zoom = 1;
     double m_scale = 1;
-    QSize m_screen;  // of the last layout
-    std::filesystem::path m_config_file;
+    QSize m_screen;                                                          // of the last layout
+    QSize m_game_size{skin::Common{}.GameWidth, skin::Common{}.GameHeight};  // of the last layout
     const bool m_wayland;  // no shaped or self-placed windows there
     std::unique_ptr<DeviceClock> m_clock;
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -244,6 +247,50 @@ TEST_F(CommandsTest, ALayoutErrorIsShownAndTheWindowComesBack) {
     run(Command::Fullscreen);
     EXPECT_EQ(messages.errors.size(), 2u);
     EXPECT_EQ(log, std::vector<std::string>{"terminate"});
+}
+
+// Counts the times a file is opened, as the kernel sees them.
+class OpenCount {
+public:
+    explicit OpenCount(const std::filesystem::path& file) : m_fd(inotify_init1(IN_NONBLOCK)) {
+        // With the closes, no two events in a row are the same, which the
+        // kernel would merge into one.
+        inotify_add_watch(m_fd, file.c_str(), IN_OPEN | IN_CLOSE);
+    }
+    ~OpenCount() { ::close(m_fd); }
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
+
+    int take() {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens += (event->mask & IN_OPEN) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int m_fd;
+};
+
+// One read of Config.ini for each layout, zoomed in fullscreen too (which
+// read it once more for the face's size).
+TEST_F(CommandsTest, EachLayoutReadsConfigIniOnce) {
+    tamarind::testing::TempDir dir;
+    const auto config = dir.path() / "Config.ini";
+    std::filesystem::copy_file(kAppDir / "Config.ini", config);
+    start(config);
+    window.set_zoom(2);
+    OpenCount opens(config);
+    run(Command::Fullscreen);
+    EXPECT_EQ(opens.take(), 1);
+    run(Command::Fullscreen);
+    EXPECT_EQ(opens.take(), 1);
 }
 
 TEST_F(CommandsTest, SplashSwitchAndTheOpeningNotification) {

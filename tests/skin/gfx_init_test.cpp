@@ -255,6 +255,27 @@ TEST_F(Layout, MissingConfigReportsAndStillSetsTheMenuButtons) {
     EXPECT_FALSE(face.menu_top.visible);
 }
 
+// A Config.ini is bounded before it is read: at the limit it loads, one
+// byte more is refused with a message naming it.
+TEST_F(Layout, ConfigIniOverTheLimitIsRefusedNamingIt) {
+    const std::string head = "[Common]\nGameWidth=200\nGameHeight=100\n";
+    const auto padded = [&](std::uintmax_t size) {
+        return head + ';' + std::string(size - head.size() - 2, 'x') + '\n';
+    };
+    config(padded(IniFile::kMaxFileSize));
+    ASSERT_EQ(run(false).status, Status::Done);
+    EXPECT_EQ(face.client, QSize(200, 100));
+
+    config(padded(IniFile::kMaxFileSize + 1));
+    const LayoutOutcome outcome = run(false);
+    EXPECT_EQ(outcome.status, Status::ConfigMissing);
+    EXPECT_EQ(outcome.message, (m_dir.path() / "Config.ini").string() +
+                                   ": error: the file is 1048577 bytes, more than this program "
+                                   "reads (1048576 bytes); a skin's Config.ini takes a few "
+                                   "kilobytes");
+    EXPECT_EQ(IniFile::load(m_dir.path() / "Config.ini").was_read(), false);
+}
+
 TEST_F(Layout, AColourThatIsNoNumberStopsThePassBeforeTheMenuButtons) {
     picture("Graphics/Backdrops/sky.png", solid(30, 20, qRgb(0, 0, 200)));
     struct Case {
