@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/allocator_interface.h>
 #endif
@@ -277,6 +277,7 @@ TEST(ReplayScript, HoldsEveryStepAsItWasRead) {
         "clock 0000-01-01 00:00",
         "clock 9999-12-31 23:59:59.999",
         "clock 1969-12-31 12:00:01",
+        "clock 999999999-12-31 23:59",
         "hiscore B -2147483648",
         "hiscore A 2147483647",
         "play",
