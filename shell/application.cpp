@@ -11,6 +11,7 @@
 #include "shell/about_form.h"
 #include "shell/app_info.h"
 #include "shell/commands.h"
+#include "shell/live_skin.h"
 #include "shell/manual_form.h"
 #include "shell/screenshot_file.h"
 #include "shell/splash_form.h"
@@ -33,7 +34,8 @@ std::filesystem::path config_folder_of(const std::filesystem::path& executable) 
     return executable.parent_path();
 }
 
-Application::Application(const std::filesystem::path& config_folder, SessionRecording recording)
+Application::Application(const std::filesystem::path& config_folder, SessionRecording recording,
+                         bool watch_skin)
     : m_config_folder(std::filesystem::absolute(config_folder)),
       m_config_file(skin::config_path_in(m_config_folder)),
       m_error_messages(QString::fromUtf8(kErrorTitle)) {
@@ -86,7 +88,8 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
         *m_main, m_device, m_store, m_messages, m_documents, m_config_file,
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
-                     [this] { return m_splash->show_at_start(); }});
+                     [this] { return m_splash->show_at_start(); }, watch_skin});
+    if (watch_skin) m_live_skin = std::make_unique<LiveSkin>(*m_main, m_config_file);
     // The controllers start SDL a second after the event loop (run()), or at
     // the first effect if that is sooner: from then on the sound layer may
     // start SDL's audio on a thread of its own, and SDL's start is not safe
@@ -98,6 +101,7 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
 Application::~Application() {
     // Dialogs first: they hold references to the main window.
     m_replay.reset();
+    m_live_skin.reset();
     m_main->set_device_listener(nullptr);
     m_splash.reset();
     m_manual.reset();

@@ -31,6 +31,7 @@ namespace tamarind::shell {
 
 class AboutForm;
 class Commands;
+class LiveSkin;
 class ManualForm;
 class SplashForm;
 
@@ -54,8 +55,9 @@ public:
     // Config.ini is read from (see config_folder_of()); every file named
     // without a folder resolves against it: the skin's folders, Sound/,
     // Readme.txt and Whatsnew.txt.
+    // `watch_skin`: the skin is laid out again whenever its files change.
     explicit Application(const std::filesystem::path& config_folder,
-                         SessionRecording recording = {});
+                         SessionRecording recording = {}, bool watch_skin = false);
     ~Application() override;
 
     // Shows what the start shows and runs the event loop to its end.
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<Commands> m_commands;
     std::unique_ptr<GameRecorder> m_recorder;
     std::unique_ptr<GameReplay> m_replay;
+    std::unique_ptr<LiveSkin> m_live_skin;  // --watch
     bool m_closed = false;
 };
 

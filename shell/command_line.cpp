@@ -44,6 +44,10 @@ ProgramOptions parse_options(const std::vector<std::string_view>& args) {
             }
             continue;
         }
+        if (arg == "--watch") {
+            options.watch = true;
+            continue;
+        }
         bool taken = false;
         for (const ValueOption& option : kValueOptions) {
             std::optional<std::string_view> value;

@@ -3,7 +3,8 @@
 // The program's own options, told apart from everything else on the
 // command line: --help, --version, --skin FOLDER (or --skin=FOLDER), which
 // reads Config.ini, and every file it names without a folder, from FOLDER
-// in place of the program's own folder, --record FILE and --replay FILE
+// in place of the program's own folder, --watch, which lays the skin out
+// again whenever one of its files changes, --record FILE and --replay FILE
 // (or --record=FILE, --replay=FILE), --check-skin [FOLDER] (or
 // --check-skin=FOLDER), which checks a skin and opens no window.
 
@@ -18,6 +19,7 @@ namespace tamarind::shell {
 struct ProgramOptions {
     bool help = false;
     bool version = false;
+    bool watch = false;
     std::optional<std::filesystem::path> skin_folder;  // the last --skin given
     std::optional<std::filesystem::path> record_file;  // the last --record given
     std::optional<std::filesystem::path> replay_file;  // the last --replay given

@@ -117,7 +117,7 @@ void Commands::lay_out_again() {
             break;
         case skin::LayoutOutcome::Status::ConfigMissing:
             m_messages.show_error(outcome.message);
-            call(m_links.terminate);
+            if (!m_links.skin_watched) call(m_links.terminate);
             break;
     }
     bring_back();

@@ -33,6 +33,9 @@ struct CommandLinks {
     std::function<void()> terminate;  // ask the application to end
     // The start-up dialog's check box: the default of "SplashScreen".
     std::function<bool()> splash_check_box;
+    // --watch: a missing Config.ini does not end the program; the watch
+    // waits for it to come back.
+    bool skin_watched = false;
 };
 
 class Commands {

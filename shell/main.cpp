@@ -38,8 +38,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(usage: tamarind [--help] [--version] [--skin FOLDER] [--record FILE | --replay FILE]
-                [Qt options such as -platform NAME]
+    R"(usage: tamarind [--help] [--version] [--skin FOLDER] [--watch]
+                [--record FILE | --replay FILE] [Qt options such as -platform NAME]
        tamarind --check-skin [FOLDER]
 
 Runs the Tamarind handheld simulator: a liquid-crystal game that doubles as
@@ -52,6 +52,10 @@ program's own) as the program loads it, without a window, and prints every
 mistake at once as FOLDER/Config.ini:LINE: error|warning: ...; exit status 1
 when there is an error. The program prints the same on standard error
 whenever it loads the skin.
+--watch lays the skin out again a quarter of a second after Config.ini or a
+file or folder it names changes, the device running on; an edit that does
+not load leaves the last good face, with a notice naming the problem (also
+printed on standard error).
 --record FILE writes the session into FILE as it is played, a script for
 tamarind-device: `tamarind-device < FILE` plays the same games again and
 checks that each game over comes out the same.
@@ -208,6 +212,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    shell::Application application(folder, std::move(recording));
+    shell::Application application(folder, std::move(recording), options.watch);
     return application.run();
 }

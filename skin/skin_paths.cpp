@@ -91,11 +91,10 @@ fs::path path_in(const fs::path& base, std::string_view text) {
     return path.is_absolute() ? path : base / path;
 }
 
-std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_view path_text) {
+std::optional<PathAnchor> anchor_of(const fs::path& base, std::string_view path_text) {
     const fs::path path = path_in(base, path_text);
     // A name ending in a separator is a folder, whatever is on the disk.
     if (!path.has_filename()) return std::nullopt;
-    if (file_exists(path)) return path;
 
     std::vector<fs::path> parts;
     for (const fs::path& part : path.relative_path()) {
@@ -111,12 +110,21 @@ std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_
         } else if (auto found = find_ignoring_case(current, parts[i], is_folder)) {
             current = std::move(*found);
         } else {
-            return std::nullopt;
+            return PathAnchor{std::move(current), parts[i], false};
         }
     }
-    fs::path exact = current / parts.back();
+    return PathAnchor{std::move(current), parts.back(), true};
+}
+
+std::optional<fs::path> resolve_existing_file(const fs::path& base, std::string_view path_text) {
+    const fs::path path = path_in(base, path_text);
+    if (file_exists(path)) return path;
+    const std::optional<PathAnchor> anchor = anchor_of(base, path_text);
+    // Only a file in a folder that exists is found.
+    if (!anchor || !anchor->is_file) return std::nullopt;
+    fs::path exact = anchor->folder / anchor->name;
     if (file_exists(exact)) return exact;
-    return find_ignoring_case(current, parts.back(),
+    return find_ignoring_case(anchor->folder, anchor->name,
                               [](const fs::path& p) { return file_exists(p); });
 }
 

@@ -46,6 +46,18 @@ std::optional<std::filesystem::path> resolve_existing_file(const std::filesystem
 std::optional<std::filesystem::path> resolve_existing_folder(const std::filesystem::path& base,
                                                              std::string_view folder_text);
 
+// Where the file that the configured text names lies or would appear: the
+// deepest folder on its way that exists (found as above) and the name that
+// matters in it, the file's own when its folder exists, else that of the
+// next folder down. Whatever makes, replaces or removes the file, or a
+// folder on its way, changes an entry of that name there.
+struct PathAnchor {
+    std::filesystem::path folder;
+    std::filesystem::path name;
+    bool is_file = false;  // the name is the file's own
+};
+std::optional<PathAnchor> anchor_of(const std::filesystem::path& base, std::string_view path_text);
+
 // A folder value (ending in a backslash) joined with a file name, as the
 // loaders join them, then resolved.
 std::optional<std::filesystem::path> resolve_existing_file(const std::filesystem::path& base,

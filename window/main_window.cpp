@@ -58,9 +58,28 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
 skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file,
                                         const skin::Result<skin::SkinConfig>& config,
                                         QSize screen) {
+    return lay_out_pass(config_file, config, screen, false);
+}
+
+skin::LayoutOutcome MainWindow::reload_skin() {
+    const bool menu_open = m_game_menu.is_open();
+    const skin::LayoutOutcome outcome =
+        lay_out_pass(m_config_file, skin::read_skin_config(m_config_file), {}, true);
+    if (outcome.status != skin::LayoutOutcome::Status::Done) return outcome;
+    if (menu_open) set_game_menu_open(true);  // the pass put the closed button back
+    return outcome;
+}
+
+skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config_file,
+                                             const skin::Result<skin::SkinConfig>& config,
+                                             QSize screen, bool keep_last_good) {
     if (screen.isEmpty()) {
         if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
     }
+    const double scale_before = m_scale;
+    const QSize screen_before = m_screen;
+    const QSize game_size_before = m_game_size;
+    m_config_file = config_file;
     if (config) m_game_size = {config->common.GameWidth, config->common.GameHeight};
     m_screen = screen;
     // Zoomed in fullscreen, the face is laid out on the screen as the zoom
@@ -68,7 +87,21 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     m_scale = m_fullscreen && m_zoom != 1 ? zoom_scale(m_zoom, game_size(), screen, true) : 1;
     skin::LayoutRequest request{config_file, screen_at_scale(screen, m_scale), m_fullscreen};
     request.keep_backdrop = !m_hold_backdrop || isVisible();
-    const skin::LayoutOutcome outcome = skin::Gfx_Init_Game(m_face, request, config);
+    skin::LayoutOutcome outcome;
+    if (keep_last_good) {
+        // Laid out on a copy, which shares the pictures it does not replace.
+        skin::Face next = m_face;
+        outcome = skin::Gfx_Init_Game(next, request, config);
+        if (outcome.status != skin::LayoutOutcome::Status::Done) {
+            m_scale = scale_before;
+            m_screen = screen_before;
+            m_game_size = game_size_before;
+            return outcome;
+        }
+        m_face = std::move(next);
+    } else {
+        outcome = skin::Gfx_Init_Game(m_face, request, config);
+    }
     m_backdrop_to_decode = outcome.backdrop_to_decode;
     if (m_face.menu_background.visible) take_game_menu_picture();
     for (int n : outcome.pictures_given) {
@@ -76,7 +109,11 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
         if (position >= 1 && position <= 4) m_device.display().set_digit_skin_picture(position);
     }
     if (windowed()) m_scale = zoom_scale(m_zoom, m_face.client, screen, false);
-    setFixedSize(window_size());
+    if (keep_last_good) {
+        resize_about_centre();
+    } else {
+        setFixedSize(window_size());
+    }
     m_painter.prepare(m_face);
     update_shape();
     update();
@@ -120,13 +157,18 @@ void MainWindow::set_zoom(int choice) {
     if (m_fullscreen) return;
     m_scale = zoom_scale(m_zoom, m_face.client, m_screen, false);
     if (size() == window_size()) return;
+    resize_about_centre();
+    update_shape();
+    update();
+}
+
+void MainWindow::resize_about_centre() {
     const QSize before = size();
     setFixedSize(window_size());
-    update_shape();
+    if (size() == before || m_fullscreen) return;
     const QScreen* on = screen();
     move(regrown_corner(pos(), before, size(),
                         on && !m_wayland ? on->availableGeometry() : QRect()));
-    update();
 }
 
 int MainWindow::zoom_step(int direction) const {
@@ -208,6 +250,22 @@ QImage MainWindow::face_picture() {
 void MainWindow::show_notice(const QString& text) {
     if (!m_notice) m_notice = std::make_unique<Notice>();
     m_notice->show_over(text, QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
+void MainWindow::keep_notice(const QString& text) {
+    if (!m_notice) m_notice = std::make_unique<Notice>();
+    m_notice->keep_over(text, QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
+void MainWindow::hide_notice() {
+    if (m_notice) m_notice->hide();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    if (m_notice && m_notice->isVisible()) {
+        m_notice->follow(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    }
+    QWidget::moveEvent(event);
 }
 
 // --- keyboard ----------------------------------------------------------

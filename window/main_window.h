@@ -57,6 +57,12 @@ public:
     // The same with `config` as the caller read it from `config_file`.
     skin::LayoutOutcome lay_out(const std::filesystem::path& config_file,
                                 const skin::Result<skin::SkinConfig>& config, QSize screen = {});
+    // Lays the skin out again after its files changed: the same pass for
+    // the display mode and zoom, the device untouched, the window where it
+    // is (about its centre when its size changes), an open game menu kept
+    // open. A pass that fails, or finds no Config.ini, changes nothing: the
+    // last good face stays.
+    skin::LayoutOutcome reload_skin();
 
     // While set and the window is not on view, a layout only checks the
     // backdrop, and the window decodes it when it shows: for a window that
@@ -124,6 +130,9 @@ public:
     QImage face_picture();
     // A line shown over the face for a second.
     void show_notice(const QString& text);
+    // The same until hide_notice() or the next notice.
+    void keep_notice(const QString& text);
+    void hide_notice();
 
     // Vid_Game_Menu_Open; setting it runs Vid_Display_Game_Menu, which
     // builds or removes the game menu's rows.
@@ -142,10 +151,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    skin::LayoutOutcome lay_out_pass(const std::filesystem::path& config_file,
+                                     const skin::Result<skin::SkinConfig>& config, QSize screen,
+                                     bool keep_last_good);
+    void resize_about_centre();
     void key_event(QKeyEvent* event);
     void release_held();
     void update_cursor(QPoint point);
@@ -175,6 +189,7 @@ private:
     double m_scale = 1;
     QSize m_screen;                                                          // of the last layout
     QSize m_game_size{skin::Common{}.GameWidth, skin::Common{}.GameHeight};  // of the last layout
+    std::filesystem::path m_config_file;                                     // of the last layout
     const bool m_wayland;  // no shaped or self-placed windows there
     std::unique_ptr<DeviceClock> m_clock;
 

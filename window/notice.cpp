@@ -17,12 +17,30 @@ Notice::Notice() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
 }
 
 void Notice::show_over(const QString& text, const QRect& face) {
+    keep_over(text, face);
+    m_hide.start();
+}
+
+void Notice::keep_over(const QString& text, const QRect& face) {
+    m_hide.stop();
+    // A long message wraps within the face rather than run past it.
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setWordWrap(false);
     setText(text);
     adjustSize();
-    move(face.center() - rect().center());
+    if (width() > face.width() && face.width() > 4 * margin()) {
+        setWordWrap(true);
+        setFixedWidth(face.width());
+        adjustSize();
+    }
+    follow(face);
     show();
     raise();
-    m_hide.start();
+}
+
+void Notice::follow(const QRect& face) {
+    move(face.center() - rect().center());
 }
 
 }  // namespace tamarind::window

@@ -7,7 +7,10 @@
 # Prints figures and always exits 0. CPU_IDLE_SECONDS sets the span (30);
 # CPU_IDLE_AUDIO the SDL audio driver (dummy; a name SDL does not know, such
 # as "none", runs the program without an audio device); CPU_IDLE_COMPARE
-# another build of tamarind, measured the same way after the first.
+# another build of tamarind, measured the same way after the first;
+# CPU_IDLE_WATCH=N N rounds of the program as it is and of the program
+# watching a copy of its skin (--skin COPY --watch), interleaved, with the
+# ratio of the two.
 # The build writes this script as build/bench/cpu-idle with the paths below
 # filled in; by hand: cpu_idle.sh PROGRAM REFERENCE.
 
@@ -113,6 +116,8 @@ measure() {
         cat "$scratch/log"
         return
     fi
+    last_ns=$((c1 - c0))
+    last_span=$((t1 - t0))
     awk -v n="$name" -v c=$((c1 - c0)) -v m=$((m1 - m0)) -v s="$woken" -v t=$((t1 - t0)) -v e="$ended" \
         'BEGIN { printf "%-34s %7.3f %% of one core (main thread %.3f %%), %.1f wake-ups/s over %.0f s%s\n",
                  n, 100 * c / t, 100 * m / t, s * 1e9 / t, t / 1e9,
@@ -125,22 +130,44 @@ mkdir -p "$scratch/config/Corvenna"
 printf '[General]\nFullscreenMode=0\nSplashScreen=0\nSoundMode=0\n' \
     >"$scratch/config/Corvenna/Tamarind50.conf"
 
-# A build of the program in the time of day: NAME BINARY.
+# A build of the program in the time of day: NAME BINARY [ARGUMENTS].
 measure_device() {
-    start "$(dirname "$2")" "$2"
+    local name=$1 binary=$2
+    shift 2
+    start "$(dirname "$binary")" "$binary" "$@"
     local window
     window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -1)
     if [ "$(DISPLAY=$display xdotool getwindowname "$window" 2>/dev/null)" != "Tamarind" ]; then
-        say "the device window of $2 did not come up; its output:"
+        say "the device window of $binary did not come up; its output:"
         cat "$scratch/log"
         return 1
     fi
     DISPLAY=$display xdotool key 1    # power-on picture -> time of day
     sleep 2
-    measure "$1" "$started"
+    measure "$name" "$started"
+    kill "$started" 2>/dev/null
+    wait "$started" 2>/dev/null
+    return 0
 }
 
 echo "CPU use while idle, Xvfb $display, $(nproc) cores, $span s each:"
+if [ -n "${CPU_IDLE_WATCH:-}" ]; then
+    skin=$scratch/skin
+    mkdir -p "$skin"
+    for part in Config.ini Graphics Sound; do cp -r "$(dirname "$program")/$part" "$skin/"; done
+    plain_ns=0 plain_span=0 watch_ns=0 watch_span=0
+    for round in $(seq "$CPU_IDLE_WATCH"); do
+        measure_device "tamarind, round $round" "$program" || exit 0
+        plain_ns=$((plain_ns + last_ns)) plain_span=$((plain_span + last_span))
+        measure_device "tamarind --skin COPY --watch, round $round" "$program" \
+            --skin "$skin" --watch || exit 0
+        watch_ns=$((watch_ns + last_ns)) watch_span=$((watch_span + last_span))
+    done
+    awk -v p="$plain_ns" -v ps="$plain_span" -v w="$watch_ns" -v ws="$watch_span" \
+        'BEGIN { printf "all rounds: %.3f %% of one core without the watch, %.3f %% with it: %.2fx\n",
+                 100 * p / ps, 100 * w / ws, (w / ws) / (p / ps) }'
+    exit 0
+fi
 measure_device "tamarind (time of day, sound on)" "$program" || exit 0
 # CPU_IDLE_COMPARE=OTHER/tamarind measures another build the same way next.
 if [ -n "${CPU_IDLE_COMPARE:-}" ]; then

@@ -55,6 +55,9 @@ TEST(CommandLine, TellsTheProgramsOptionsFromTheRest) {
         EXPECT_EQ(o.others, c.others) << what;
         EXPECT_EQ(o.error, c.error) << what;
     }
+    EXPECT_TRUE(parse_options({"--watch", "--skin", "s"}).watch);
+    // The folder after --skin, whatever it looks like.
+    EXPECT_FALSE(parse_options({"--skin", "--watch"}).watch);
     const ProgramOptions both = parse_options({"--replay", "--skin", "--record=x y", "-platform"});
     EXPECT_EQ(both.replay_file, std::filesystem::path("--skin"));
     EXPECT_EQ(both.record_file, std::filesystem::path("x y"));

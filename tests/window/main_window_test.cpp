@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -212,6 +214,68 @@ TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindowByThePointer) {
     EXPECT_EQ(window.pos(), QPoint(0, 0));
     mouse(QEvent::MouseButtonPress, centre_of(kGameATop), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(device.state().Inp_Game_A_Held);
+}
+
+// --watch's reload: an edit shows, the window stays where it was (about its
+// centre when the face grows), the device runs on; a broken edit or a
+// missing Config.ini leaves the last good face as it was.
+TEST_F(MainWindowTest, ReloadingTheSkinKeepsTheLastGoodFace) {
+    const tamarind::testing::TempDir dir;
+    const std::filesystem::path app(TAMARIND_APP_DIR);
+    std::filesystem::copy(app / "Graphics/Skin", dir.make_folder("Graphics/Skin"));
+    std::ifstream in(app / "Config.ini");
+    const std::string shipped(std::istreambuf_iterator<char>(in), {});
+    const auto edited = [&](std::vector<std::pair<std::string, std::string>> edits) {
+        std::string text = shipped;
+        for (const auto& [from, to] : edits) text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::filesystem::path config = dir.write("Config.ini", shipped);
+    window.set_fullscreen(false);
+    ASSERT_EQ(window.lay_out(config, {1920, 1080}).status, skin::LayoutOutcome::Status::Done);
+    window.move(100, 100);
+    window.press_button(core::Button::GameA, true);
+    const QRect set_button = window.face().image(kSetTop).rect;
+
+    const std::string set_at = "Filename=btn_set_top.png\nLeft=508";
+    dir.write("Config.ini", edited({{set_at, "Filename=btn_set_top.png\nLeft=400"}}));
+    ASSERT_EQ(window.reload_skin().status, skin::LayoutOutcome::Status::Done);
+    EXPECT_EQ(window.face().image(kSetTop).rect, set_button.translated(-108, 0));
+    EXPECT_EQ(window.pos(), QPoint(100, 100));
+    EXPECT_TRUE(device.state().Inp_Game_A_Held);
+
+    dir.write("Config.ini", edited({{"GameWidth=564", "GameWidth=584"}}));
+    ASSERT_EQ(window.reload_skin().status, skin::LayoutOutcome::Status::Done);
+    EXPECT_EQ(window.geometry(), QRect(90, 100, 584, 372));
+
+    // Each breaks the pass after the SET button has moved, or before anything.
+    dir.write("Graphics/Skin/broken.png", "no picture");
+    const std::string breaks[] = {
+        edited({{set_at, "Filename=btn_set_top.png\nLeft=9"},
+                {"Filename=im_item_2_10.png", "Filename=broken.png"}}),
+        edited({{"TranspColor=$00FF00FF", "TranspColor=$00FF00FG"}}),
+        std::string(),  // no Config.ini
+    };
+    const skin::Face good = window.face();
+    for (const std::string& broken : breaks) {
+        if (broken.empty()) {
+            std::filesystem::remove(config);
+        } else {
+            dir.write("Config.ini", broken);
+        }
+        const skin::LayoutOutcome outcome = window.reload_skin();
+        EXPECT_NE(outcome.status, skin::LayoutOutcome::Status::Done);
+        EXPECT_FALSE(outcome.message.empty());
+        EXPECT_EQ(window.face().client, good.client);
+        EXPECT_EQ(window.face().see_through_colour, good.see_through_colour);
+        for (int n = 1; n <= 85; ++n) {
+            EXPECT_EQ(window.face().image(n).rect, good.image(n).rect) << n;
+            EXPECT_EQ(window.face().image(n).picture.has_value(),
+                      good.image(n).picture.has_value());
+        }
+        EXPECT_EQ(window.geometry(), QRect(90, 100, 584, 372));
+        EXPECT_TRUE(device.state().Inp_Game_A_Held);
+    }
 }
 
 // At 2x every face pixel is a 2 x 2 block of the window: the mask, the
