@@ -89,7 +89,11 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
                      [this] { return m_splash->show_at_start(); }, watch_skin});
-    if (watch_skin) m_live_skin = std::make_unique<LiveSkin>(*m_main, m_config_file);
+    if (watch_skin) {
+        m_live_skin = std::make_unique<LiveSkin>(
+            *m_main, m_config_file,
+            config_folder_of(QCoreApplication::applicationFilePath().toStdString()));
+    }
     // The controllers start SDL a second after the event loop (run()), or at
     // the first effect if that is sooner: from then on the sound layer may
     // start SDL's audio on a thread of its own, and SDL's start is not safe

@@ -8,20 +8,25 @@
 
 namespace tamarind::shell {
 
-LiveSkin::LiveSkin(window::MainWindow& window, std::filesystem::path config_file)
+LiveSkin::LiveSkin(window::MainWindow& window, std::filesystem::path config_file,
+                   const std::filesystem::path& program_folder)
     : m_window(window),
       m_config_file(std::move(config_file)),
+      m_report(m_config_file.parent_path(), program_folder),
       m_watch(m_config_file, [this] { reload(); }) {}
 
 void LiveSkin::reload() {
     const skin::LayoutOutcome outcome = m_window.reload_skin();
+    m_report.report();
     if (outcome.status == skin::LayoutOutcome::Status::Done) {
         if (m_problem_shown) m_window.hide_notice();
         m_problem_shown = false;
         return;
     }
-    std::cerr << "tamarind: " << m_config_file.string() << ": skin not reloaded, the last good "
-              << "face stays: " << outcome.message << '\n';
+    // After the findings, which name the line.
+    m_report.wait();
+    std::cerr << "tamarind: skin not reloaded, the last good face stays: " << outcome.message
+              << '\n';
     if (m_window.isVisible()) {
         m_window.keep_notice(QStringLiteral("Skin not reloaded: ") +
                              QString::fromStdString(outcome.message));

@@ -1,12 +1,14 @@
 #pragma once
 
 // --watch: the skin laid out again a moment after its maker saves one of
-// its files, the device running on. A reload that fails keeps the last good
-// face, names the problem in a notice over it until a later reload loads,
-// and prints it on standard error; nothing of it ends the program.
+// its files, the device running on. After each reload the skin checker's
+// findings go to standard error. A reload that fails keeps the last good
+// face and names what stopped it in a notice over it, until a later reload
+// loads, and on standard error; nothing of it ends the program.
 
 #include <filesystem>
 
+#include "shell/skin_report.h"
 #include "skin/skin_watch.h"
 
 namespace tamarind::window {
@@ -17,8 +19,10 @@ namespace tamarind::shell {
 
 class LiveSkin final {
 public:
-    // `config_file` is the Config.ini `window` was laid out from.
-    LiveSkin(window::MainWindow& window, std::filesystem::path config_file);
+    // `config_file` is the Config.ini `window` was laid out from;
+    // `program_folder` the program's own, whose sounds a skin may use.
+    LiveSkin(window::MainWindow& window, std::filesystem::path config_file,
+             const std::filesystem::path& program_folder);
 
 private:
     void reload();
@@ -26,6 +30,7 @@ private:
     window::MainWindow& m_window;
     const std::filesystem::path m_config_file;
     bool m_problem_shown = false;  // the notice names the last failure
+    SkinReport m_report;
     skin::SkinWatch m_watch;
 };
 
