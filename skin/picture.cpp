@@ -116,10 +116,18 @@ void decode_only_shown(QImageReader& reader, QSize size, const ShownArea& shown)
     if (shown_part.size() != size) reader.setClipRect(shown_part);
 }
 
-Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder,
-                      const PixelBudget& budget, const std::optional<ShownArea>& shown) {
-    const Result<QByteArray> bytes = read_picture_file(file, kMaxPictureFileBytes);
+// Whether the file's bytes count in the budget while it is decoded.
+enum class FileBytes { Apart, Counted };
+
+Result<QImage> decode(const std::filesystem::path& file, const Decoder& decoder, PixelBudget budget,
+                      const std::optional<ShownArea>& shown, FileBytes file_bytes) {
+    const qint64 max_bytes =
+        file_bytes == FileBytes::Counted
+            ? std::min(kMaxPictureFileBytes, 4 * (budget.limit() - budget.used()))
+            : kMaxPictureFileBytes;
+    const Result<QByteArray> bytes = read_picture_file(file, max_bytes);
     if (!bytes) return load_error(file, bytes.error().message);
+    if (file_bytes == FileBytes::Counted) budget.take((bytes->size() + 3) / 4);
     if (auto why = damage(*bytes, decoder.kind)) return load_error(file, *why);
 
     // The allocation limit is the decoders' own guard; the size check below
@@ -166,18 +174,15 @@ qint64 pixels_of(const std::optional<Picture>& picture) {
     return picture ? qint64{picture->image.width()} * picture->image.height() : 0;
 }
 
-Result<Picture> load_picture(const std::filesystem::path& file, bool transparent) {
-    PixelBudget budget;
-    return load_picture(file, transparent, budget);
-}
+namespace {
 
-Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
-                             PixelBudget& budget, std::optional<ShownArea> shown) {
+Result<Picture> load(const std::filesystem::path& file, bool transparent, PixelBudget& budget,
+                     std::optional<ShownArea> shown, FileBytes file_bytes) {
     const std::optional<Decoder> decoder = decoder_for(file);
     if (!decoder) return load_error(file, "no decoder for this picture format");
     // A keyed bitmap is decoded whole: its key is the colour of its own corner.
     if (decoder->kind == PictureKind::Bitmap && transparent) shown.reset();
-    Result<QImage> result = decode(file, *decoder, budget, shown);
+    Result<QImage> result = decode(file, *decoder, budget, shown, file_bytes);
     if (!result) return result.error();
     QImage decoded = *result;
     result = Error{};  // the pixels are `decoded`'s alone, converted in place below
@@ -205,6 +210,23 @@ Result<Picture> load_picture(const std::filesystem::path& file, bool transparent
     }
     budget.take(pixels_of(picture));
     return picture;
+}
+
+}  // namespace
+
+Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
+                             PixelBudget& budget, std::optional<ShownArea> shown) {
+    return load(file, transparent, budget, shown, FileBytes::Apart);
+}
+
+Result<Picture> load_picture_counting_file(const std::filesystem::path& file, bool transparent,
+                                           PixelBudget& budget) {
+    return load(file, transparent, budget, std::nullopt, FileBytes::Counted);
+}
+
+Result<Picture> load_picture(const std::filesystem::path& file, bool transparent) {
+    PixelBudget budget;
+    return load_picture(file, transparent, budget);
 }
 
 Picture placeholder_picture(bool transparent) {

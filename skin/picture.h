@@ -68,6 +68,14 @@ struct ShownArea {
 Result<Picture> load_picture(const std::filesystem::path& file, bool transparent,
                              PixelBudget& budget, std::optional<ShownArea> shown = std::nullopt);
 
+// For decoding ahead on another thread: the same, with the file's bytes
+// counted in `budget` too (4 bytes a pixel) while the picture is decoded,
+// so that the file and the pixels together fit in it; a file larger than
+// what is left is not read at all. Afterwards the picture's pixels alone
+// stay taken from `budget`.
+Result<Picture> load_picture_counting_file(const std::filesystem::path& file, bool transparent,
+                                           PixelBudget& budget);
+
 // One picture on its own, with the whole budget.
 Result<Picture> load_picture(const std::filesystem::path& file, bool transparent);
 

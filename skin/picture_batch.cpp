@@ -16,9 +16,9 @@ PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned threads) {
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     threads = std::min<unsigned>(threads, static_cast<unsigned>(m_slots.size()));
     if (threads == 0) return;
-    // Each thread decodes at most its share of the limit at a time; a
-    // larger picture is left to the pass.
-    m_per_picture = kMaxPixelsAhead / threads;
+    // Each thread reads and decodes at most its share at a time; a larger
+    // picture is left to the pass.
+    m_per_thread = (kMaxPixelsAhead - kMaxPixelsHeld) / threads;
     m_threads.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) m_threads.emplace_back([this] { work(); });
 }
@@ -31,10 +31,10 @@ PictureBatch::~PictureBatch() {
 void PictureBatch::work() {
     for (std::size_t i = m_next++; i < m_slots.size(); i = m_next++) {
         Slot& slot = m_slots[i];
-        PixelBudget alone(m_per_picture);
-        auto decoded = load_picture(slot.job.file, slot.job.transparent, alone);
+        PixelBudget alone(m_per_thread);
+        auto decoded = load_picture_counting_file(slot.job.file, slot.job.transparent, alone);
         std::lock_guard lock(m_mutex);
-        if (decoded && m_pixels_held + alone.used() <= kMaxPixelsAhead) {
+        if (decoded && m_pixels_held + alone.used() <= kMaxPixelsHeld) {
             slot.picture = *decoded;
             m_pixels_held += alone.used();
         }

@@ -29,10 +29,15 @@ struct PictureJob {
 
 class PictureBatch {
 public:
-    // Pixels the batch decodes or holds at most at one time: half the
-    // skin's budget, so that the pass and the batch together allocate no
-    // more than the budget a skin of huge pictures gets anyway.
+    // What the batch allocates at most at one time, in pixels of 4 bytes:
+    // half the skin's budget. One half holds the pictures decoded ahead;
+    // the other is shared by the threads for the files they read and the
+    // pixels they decode from them, so a file larger than a thread's share
+    // is never read ahead (the pass reads it when it takes it). The peak of
+    // a pass is so at most the budget it keeps, one file it decodes itself
+    // and this.
     static constexpr qint64 kMaxPixelsAhead = kSkinPixelBudget / 2;
+    static constexpr qint64 kMaxPixelsHeld = kMaxPixelsAhead / 2;
 
     // Starts decoding `jobs` on up to `threads` threads (0: as many as the
     // machine has cores, at most four).
@@ -59,7 +64,7 @@ private:
 
     std::vector<Slot> m_slots;
     std::atomic<std::size_t> m_next{0};
-    qint64 m_per_picture = kMaxPixelsAhead;
+    qint64 m_per_thread = kMaxPixelsAhead - kMaxPixelsHeld;
     std::mutex m_mutex;
     std::condition_variable m_finished;
     qint64 m_pixels_held = 0;  // guarded by m_mutex

@@ -74,6 +74,13 @@ TEST(Display, PanelScore) {
     } cases[] = {
         {0, true, "   0"},
         {42, true, "  42"},
+        // Each digit from its first value on: a digit that starts one later is blank there.
+        {9, true, "   9"},
+        {10, true, "  10"},
+        {99, true, "  99"},
+        {100, true, " 100"},
+        {999, true, " 999"},
+        {1000, true, "1000"},
         {1200, true, "1200"},
         {8888, true, "8888"},
         {10000, true, "   0"},

@@ -230,6 +230,38 @@ TEST_F(Pictures, ProgressiveJpegsAndTrailingBytesLoad) {
     }
 }
 
+// The largest side allowed loads, in either direction; one pixel more is
+// refused before it is decoded.
+TEST_F(Pictures, SixteenThousandThreeHundredEightyFourPixelsASideLoad) {
+    const struct {
+        int width, height;
+        const char* format;
+        bool loads;
+    } cases[] = {
+        {kMaxPictureSide, 1, "PNG", true},      {1, kMaxPictureSide, "BMP", true},
+        {kMaxPictureSide, 2, "BMP", true},      {kMaxPictureSide + 1, 1, "PNG", false},
+        {1, kMaxPictureSide + 1, "BMP", false},
+    };
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size + " " + c.format);
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 30));
+        const fs::path file = save(std::string("side.") + c.format, image, c.format);
+        const auto picture = load_picture(file, false);
+        ASSERT_EQ(picture.has_value(), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(picture->image.size(), QSize(c.width, c.height));
+            EXPECT_EQ(picture->image.pixel(c.width - 1, c.height - 1), qRgb(10, 200, 30));
+        } else {
+            EXPECT_NE(
+                picture.error().message.find(size + " pixels, more than this program accepts"),
+                std::string::npos)
+                << picture.error().message;
+        }
+    }
+}
+
 TEST_F(Pictures, DamagedOrUnsupportedFilesAreErrorsNamingTheFile) {
     const fs::path png = save("whole.png", keyed_art(), "PNG");
     std::string png_bytes;

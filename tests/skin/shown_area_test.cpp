@@ -7,7 +7,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,42 @@ TEST_F(ShownPart, ABatchGivesWhatDecodingOneByOneGives) {
     const auto late = batch.take({save("outside.png", gradient(7, 5)), false}, budget);
     ASSERT_TRUE(late);
     EXPECT_EQ(late->image.size(), QSize(7, 5));
+}
+
+// A 32-bit bitmap of `side` x `side` pixels, all black, written sparse.
+std::filesystem::path sparse_bitmap(const std::filesystem::path& file, int side) {
+    const std::uint32_t data = 4u * side * side;
+    std::string header = "BM";
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) header += static_cast<char>(v >> (8 * i));
+    };
+    put(54 + data, 4), put(0, 4), put(54, 4);
+    put(40, 4), put(side, 4), put(side, 4), put(1, 2), put(32, 2), put(0, 4), put(data, 4);
+    put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    std::ofstream(file, std::ios::binary) << header;
+    std::filesystem::resize_file(file, 54 + data);
+    return file;
+}
+
+// The files a thread reads count with the pixels it decodes: a file larger
+// than its share is never read ahead (four threads read four such files at
+// once), and the pass decodes it when it takes it.
+TEST_F(ShownPart, ABatchReadsNoFileLargerThanAThreadsShare) {
+    const auto large = sparse_bitmap(m_dir.path() / "large.bmp", 4096);  // 64 MiB, 16 Mpx
+    const PictureJob small{save("small.png", gradient(40, 30)), false};
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(inotify_add_watch(watch, large.c_str(), IN_ACCESS), 0);
+    PictureBatch batch({{large, false}, small}, 1);
+    PixelBudget budget;
+    // One thread takes the jobs in turn: with the small one done, the large
+    // one was dealt with.
+    ASSERT_TRUE(batch.take(small, budget));
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the large file was read ahead";
+    ::close(watch);
+    const auto taken = batch.take({large, false}, budget);
+    ASSERT_TRUE(taken) << taken.error().message;
+    EXPECT_EQ(taken->image.size(), QSize(4096, 4096));
 }
 
 // The whole pass on a screen smaller than its backdrop: the face gets the
