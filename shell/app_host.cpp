@@ -25,8 +25,12 @@ static_assert(same_slot_order());
 
 }  // namespace
 
-AppHost::AppHost(sound::SoundEffects& sound, SettingsStore& store)
-    : m_sound(sound), m_store(store), m_seed(clock_seed()), m_random(m_seed) {}
+AppHost::AppHost(sound::SoundEffects& sound, SettingsStore& store, ErrorMessageBox& step_messages)
+    : m_sound(sound),
+      m_store(store),
+      m_step_messages(step_messages),
+      m_seed(clock_seed()),
+      m_random(m_seed) {}
 
 void AppHost::reseed(std::uint64_t seed) {
     m_seed = seed;
@@ -40,7 +44,7 @@ void AppHost::Snd_Play(core::Sample sample) {
 
 void AppHost::write_integer_setting(std::string_view name, std::int32_t value) {
     if (!m_store_writes) return;
-    m_store.write_high_score(name, value);
+    m_store.write_high_score(name, value, m_step_messages);
 }
 
 core::LocalTime AppHost::local_time() {

@@ -18,11 +18,14 @@ class SoundEffects;
 
 namespace tamarind::shell {
 
+class ErrorMessageBox;
 class SettingsStore;
 
 class AppHost final : public core::DeviceHost {
 public:
-    AppHost(sound::SoundEffects& sound, SettingsStore& store);
+    // What the store cannot write goes to `step_messages`, which must not
+    // hold up the device's step (see LaterMessageBox).
+    AppHost(sound::SoundEffects& sound, SettingsStore& store, ErrorMessageBox& step_messages);
 
     // The effect in the sound layer's slot of the same number.
     void Snd_Play(core::Sample sample) override;
@@ -55,6 +58,7 @@ public:
 private:
     sound::SoundEffects& m_sound;
     SettingsStore& m_store;
+    ErrorMessageBox& m_step_messages;
     std::uint64_t m_seed;
     core::SeededRandom m_random;
     std::function<core::LocalTime()> m_clock;

@@ -17,6 +17,7 @@
 #include "shell/documents.h"
 #include "shell/game_recorder.h"
 #include "shell/game_replay.h"
+#include "shell/later_message_box.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "shell/store_integer_settings.h"
@@ -91,7 +92,8 @@ private:
     SettingsStore m_store{m_messages};
     StoreIntegerSettings m_integer_settings{m_store};
     sound::SoundEffects m_sound{m_config_folder};  // Sound/ beside Config.ini
-    AppHost m_host{m_sound, m_store};
+    LaterMessageBox m_step_messages{m_messages};   // for what the device's steps raise
+    AppHost m_host{m_sound, m_store, m_step_messages};
     core::Device m_device{m_host};
     input::KeyBindings m_keys;
     // Presses as the keyboard does, while the device window takes input

@@ -22,13 +22,14 @@ std::optional<int> parse_integer(std::string_view text) {
 SettingsStore::SettingsStore(ErrorMessageBox& messages, std::ostream& log)
     : m_messages(messages), m_log(log) {
     if (const auto problem = m_location.create()) {
-        report("Failed to create key " + m_location.name(), *problem);
+        report("Failed to create key " + m_location.name(), *problem, m_messages);
         return;
     }
     m_location.remove_leftovers();
 }
 
-void SettingsStore::report(const std::string& message, const StoreProblem& why) {
+void SettingsStore::report(const std::string& message, const StoreProblem& why,
+                           ErrorMessageBox& messages) {
     // A read-only or full disk fails every write the same way: one box says
     // so, the rest of the run only logs it, until something new goes wrong.
     if (std::find(m_shown.begin(), m_shown.end(), why) != m_shown.end()) {
@@ -36,11 +37,12 @@ void SettingsStore::report(const std::string& message, const StoreProblem& why) 
         return;
     }
     m_shown.push_back(why);
-    m_messages.show_error(message + "\n" + why);
+    messages.show_error(message + "\n" + why);
 }
 
-void SettingsStore::report_write_failure(std::string_view name, const StoreProblem& why) {
-    report("Failed to set data for '" + std::string(name) + "'", why);
+void SettingsStore::report_write_failure(std::string_view name, const StoreProblem& why,
+                                         ErrorMessageBox& messages) {
+    report("Failed to set data for '" + std::string(name) + "'", why, messages);
 }
 
 int SettingsStore::read_integer(std::string_view name, int def) {
@@ -73,7 +75,7 @@ void SettingsStore::write_integers(std::span<const SettingValue> values) {
     // One write fails once: its first value is the one named, as a write
     // value by value would have stopped there.
     if (const auto problem = m_location.update(changes)) {
-        report_write_failure(values.front().name, *problem);
+        report_write_failure(values.front().name, *problem, m_messages);
     }
 }
 
@@ -85,7 +87,7 @@ void SettingsStore::write_boolean(std::string_view name, bool value) {
     write_integer(name, value ? 1 : 0);
 }
 
-int SettingsStore::write_high_score(std::string_view name, int value) {
+int SettingsStore::write_high_score(std::string_view name, int value, ErrorMessageBox& messages) {
     std::optional<int> stored;
     // The comparison and the write happen under one lock, so no other
     // instance can store a better score in between.
@@ -96,7 +98,7 @@ int SettingsStore::write_high_score(std::string_view name, int value) {
         return std::vector<SettingText>{{name, format_integer(value)}};
     });
     if (problem) {
-        report_write_failure(name, *problem);
+        report_write_failure(name, *problem, messages);
         return read_integer(name, 0);
     }
     return stored && *stored >= value ? *stored : value;

@@ -95,14 +95,19 @@ public:
     // Stores a high score unless the stored one is already as high: another
     // instance may have stored a better score since this one read it.
     // Returns the value stored afterwards.
-    int write_high_score(std::string_view name, int value);
+    // A failure is shown through `messages`, or the store's own box.
+    int write_high_score(std::string_view name, int value, ErrorMessageBox& messages);
+    int write_high_score(std::string_view name, int value) {
+        return write_high_score(name, value, m_messages);
+    }
 
     // Where the values live: the settings file, or the registry key.
     const std::string& location() const { return m_location.name(); }
 
 private:
-    void report_write_failure(std::string_view name, const StoreProblem& why);
-    void report(const std::string& message, const StoreProblem& why);
+    void report_write_failure(std::string_view name, const StoreProblem& why,
+                              ErrorMessageBox& messages);
+    void report(const std::string& message, const StoreProblem& why, ErrorMessageBox& messages);
 
     ErrorMessageBox& m_messages;
     std::ostream& m_log;

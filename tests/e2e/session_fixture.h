@@ -79,15 +79,16 @@ protected:
         m_skin = skin::SkinConfig::read(ini);
     }
 
-    // The program in a window with the start-up dialog off, started with `args`.
-    void start(const std::vector<std::string>& args) {
-        launch(args);
+    // The program in a window with the start-up dialog off, started with
+    // `args`; `more_settings` are further lines of its settings file.
+    void start(const std::vector<std::string>& args, const std::string& more_settings = {}) {
+        launch(args, more_settings);
         find_face();
     }
 
     // The same without waiting for its window.
-    void launch(const std::vector<std::string>& args) {
-        m_config.write("Corvenna/Tamarind50.conf", std::string(kSettings));
+    void launch(const std::vector<std::string>& args, const std::string& more_settings = {}) {
+        m_config.write("Corvenna/Tamarind50.conf", std::string(kSettings) + more_settings);
         const char* asan = std::getenv("ASAN_OPTIONS");
         SpawnOptions options;
         options.env =
