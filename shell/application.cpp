@@ -176,7 +176,9 @@ void Application::take_screenshot() {
     const ScreenshotResult result =
         save_screenshot(m_main->face_picture(), screenshot_folder(), QDateTime::currentDateTime());
     if (!result.error.isEmpty()) {
-        qWarning("tamarind: screenshot not saved: %s: %s", qPrintable(result.path),
+        const QString where =
+            result.path.isEmpty() ? QString() : result.path + QStringLiteral(": ");
+        qWarning("tamarind: screenshot not saved: %s%s", qPrintable(where),
                  qPrintable(result.error));
     }
     m_main->show_notice(screenshot_notice(result));

@@ -26,6 +26,7 @@
 #include "shell/font_warm_up.h"
 #include "shell/game_recorder.h"
 #include "shell/game_replay.h"
+#include "shell/home_folder.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "shell/skin_report.h"
@@ -83,7 +84,10 @@ void print_help(const std::filesystem::path& config_folder, const QString& setti
               << "                         Graphics/Manual)\n"
               << "  sound effects          FOLDER/Sound/*.wav\n"
               << "  documents              FOLDER/Readme.txt, FOLDER/Whatsnew.txt\n"
-              << "  settings, high scores  " << settings_file.toStdString() << '\n'
+              << "  settings, high scores  "
+              << (settings_file.isEmpty() ? "not stored: there is no home folder"
+                                          : settings_file.toStdString())
+              << '\n'
               << kKeys;
 }
 
@@ -91,6 +95,9 @@ void print_help(const std::filesystem::path& config_folder, const QString& setti
 
 int main(int argc, char** argv) {
     namespace shell = tamarind::shell;
+#ifndef _WIN32
+    shell::settle_home_environment();
+#endif
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const shell::ProgramOptions options = shell::parse_options(args);
     if (!options.error.empty()) {

@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QStandardPaths>
 
+#include "shell/home_folder.h"
+
 namespace tamarind::shell {
 
 namespace {
@@ -16,6 +18,10 @@ constexpr int kMaxAttempts = 100;
 }  // namespace
 
 QString screenshot_folder() {
+#ifndef _WIN32
+    // Qt would take "/" for a home that is not there.
+    if (home_folder(current_home_environment()).empty()) return QString();
+#endif
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return pictures.isEmpty() ? QString() : QDir(pictures).filePath(QStringLiteral("Tamarind"));
 }

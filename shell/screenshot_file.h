@@ -16,7 +16,7 @@ struct ScreenshotResult {
     QString error;  // empty when written
 };
 
-// "Tamarind" in the user's pictures folder.
+// "Tamarind" in the user's pictures folder; empty with no home folder.
 QString screenshot_folder();
 
 // "Tamarind 2026-12-20 07-55-03.png", or with " (2)", " (3)" ... before

@@ -5,7 +5,8 @@
 // not at all.
 //
 // On Linux and other Unix systems: the file
-// $XDG_CONFIG_HOME/Corvenna/Tamarind50.conf (default ~/.config), read and
+// $XDG_CONFIG_HOME/Corvenna/Tamarind50.conf (default ~/.config, see
+// home_folder.h), read and
 // written by the program itself. Only a regular file is read or replaced
 // (a symbolic link to one is followed and stays a link); a file larger than
 // kMaxSettingsFileSize, or in another encoding than UTF-8 (UTF-16), reads
@@ -46,7 +47,8 @@ public:
     // The current user's location; touches nothing yet.
     SettingsLocation();
 
-    // The settings file, or the registry key.
+    // The settings file, or the registry key. Empty when the user has no
+    // home folder: then nothing is stored, and reads find nothing.
     const std::string& name() const { return m_name; }
 
     // Creates the folder (or the key) if it is missing.

@@ -1,8 +1,5 @@
 // The settings as a file of their own (Linux and other Unix systems).
 
-#include <QStandardPaths>
-#include <QString>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +15,7 @@
 #include <thread>
 
 #include "files/regular_file.h"
+#include "shell/home_folder.h"
 #include "shell/settings_location.h"
 
 namespace tamarind::shell {
@@ -209,12 +207,15 @@ std::optional<StoreProblem> replace(const std::string& target, const FileContent
 }  // namespace
 
 SettingsLocation::SettingsLocation() {
-    // Where QSettings keeps a user's native settings on this system.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    m_name = (fs::path(config.toStdString()) / kOrganisation / kApplication).string() + ".conf";
+    // Where QSettings keeps a user's native settings on this system; with
+    // no home at all, nowhere (never a folder below "/").
+    const std::string config = config_folder(current_home_environment());
+    if (config.empty()) return;
+    m_name = (fs::path(config) / kOrganisation / kApplication).string() + ".conf";
 }
 
 std::optional<StoreProblem> SettingsLocation::create() const {
+    if (m_name.empty()) return std::nullopt;
     const fs::path folder = fs::path(m_name).parent_path();
     std::error_code error;
     fs::create_directories(folder, error);
@@ -223,11 +224,12 @@ std::optional<StoreProblem> SettingsLocation::create() const {
 }
 
 void SettingsLocation::look(const std::function<void(const Lookup&)>& see) const {
-    const FileContents file = read_file(m_name);
+    const FileContents file = m_name.empty() ? FileContents{} : read_file(m_name);
     see([&file](std::string_view value_name) { return stored_text(file.text, value_name); });
 }
 
 std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const {
+    if (m_name.empty()) return std::nullopt;  // nothing is stored, as the store said at start
     if (auto p = create()) return p;
     const WriteLock lock(m_name, kWriteLockWait);
     if (lock.failure) return lock.failure;
@@ -251,6 +253,7 @@ std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const
 }
 
 void SettingsLocation::remove_leftovers() const {
+    if (m_name.empty()) return;
     // One try: with another instance writing, its new file is no leftover.
     const WriteLock lock(m_name, std::chrono::milliseconds(0));
     if (lock.failure) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "shell/home_folder.h"
 #include "shell/message_box.h"
 
 namespace tamarind::shell {
@@ -21,6 +22,10 @@ std::optional<int> parse_integer(std::string_view text) {
 
 SettingsStore::SettingsStore(ErrorMessageBox& messages, std::ostream& log)
     : m_messages(messages), m_log(log) {
+    if (m_location.name().empty()) {
+        m_log << kNoHomeMessage << '\n' << std::flush;
+        return;
+    }
     if (const auto problem = m_location.create()) {
         report("Failed to create key " + m_location.name(), *problem, m_messages);
         return;

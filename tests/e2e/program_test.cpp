@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QImage>
 
 #include <algorithm>
@@ -909,6 +912,70 @@ TEST_F(ProgramOnX, F8SavesTheFaceAsShownAndReportsAFailure) {
         std::this_thread::sleep_for(100ms);
     EXPECT_NE(log().find("screenshot not saved: " + folder.string()), std::string::npos) << log();
     EXPECT_TRUE(m_program->running()) << log();
+}
+
+// HOME and XDG_CONFIG_HOME unset: the settings live below the user
+// database's home, as --help says; a relative XDG_CONFIG_HOME is ignored.
+// A user with no home at all (an unknown user id here, so this part needs
+// root) plays with nothing stored, is told so once, and F8 says it has no
+// folder for the screenshot instead of writing into "/".
+TEST_F(ProgramOnX, WithoutAHomeFolder) {
+    const auto settings_line = [](std::vector<std::string> argv, std::vector<std::string> env) {
+        argv.push_back(kProgram.string());
+        argv.push_back("--help");
+        SpawnOptions options;
+        options.env = environment({"HOME", "XDG_CONFIG_HOME"}, std::move(env));
+        const Output help = run(std::move(argv), options);
+        EXPECT_EQ(help.status, 0);
+        const auto at = help.out.find("settings, high scores  ");
+        return at == std::string::npos
+                   ? help.out
+                   : help.out.substr(at + 23, help.out.find('\n', at) - at - 23);
+    };
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(settings_line({}, {}),
+              std::string(user->pw_dir) + "/.config/Corvenna/Tamarind50.conf");
+    EXPECT_EQ(settings_line({}, {"HOME=" + m_config.path().string(), "XDG_CONFIG_HOME=relcfg"}),
+              m_config.path().string() + "/.config/Corvenna/Tamarind50.conf");
+    if (::getuid() != 0) GTEST_SKIP() << "a user without a home needs root to be played";
+    const std::vector<std::string> nobody{"setpriv", "--reuid=54321", "--regid=54321",
+                                          "--clear-groups"};
+    EXPECT_EQ(settings_line(nobody, {}), "not stored: there is no home folder");
+
+    SpawnOptions options;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.env = environment(
+        {"HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+         "SDL_AUDIODRIVER", "ASAN_OPTIONS"},
+        {"DISPLAY=" + s_server->display(), "SDL_AUDIODRIVER=dummy",
+         std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"});
+    options.out_file = m_config.path() / "program.log";
+    std::vector<std::string> argv = nobody;
+    argv.push_back(kProgram.string());
+    m_program = std::make_unique<Process>(argv, options);
+    // Nothing stored: the start-up dialog, then the device fullscreen.
+    ASSERT_FALSE(find_window().empty());
+    ASSERT_EQ(xdotool({"type", "("}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    settle();
+    ASSERT_FALSE(find_window().empty());
+    ASSERT_EQ(visible_windows(), 1) << log();
+    ASSERT_EQ(xdotool({"key", "F8"}).status, 0);
+    const auto deadline = Clock::now() + 5s;
+    while (log().find("screenshot not saved") == std::string::npos && Clock::now() < deadline)
+        settle();
+    const std::string said = log();
+    EXPECT_NE(said.find("tamarind: screenshot not saved: no pictures folder is known\n"),
+              std::string::npos)
+        << said;
+    const std::string no_home = "tamarind: no home folder";
+    EXPECT_EQ(said.find(no_home), said.rfind(no_home)) << "told more than once:\n" << said;
+    EXPECT_NE(said.find(no_home), std::string::npos) << said;
+    EXPECT_EQ(said.find("Failed"), std::string::npos) << said;
+    ASSERT_EQ(xdotool({"key", "Escape"}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 0) << log();
 }
 
 // F6 doubles the window about its centre, with the face's shape and its
