@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// GCC installs no sanitizer headers; the allocator's counter is part of
+// the AddressSanitizer runtime that both compilers link.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <chrono>
