@@ -35,10 +35,17 @@ std::filesystem::path config_folder_of(const std::filesystem::path& executable) 
 }
 
 Application::Application(const std::filesystem::path& config_folder, SessionRecording recording,
-                         bool watch_skin)
+                         bool watch_skin, const std::filesystem::path& program_folder)
     : m_config_folder(std::filesystem::absolute(config_folder)),
       m_config_file(skin::config_path_in(m_config_folder)),
-      m_error_messages(QString::fromUtf8(kErrorTitle)) {
+      m_error_messages(QString::fromUtf8(kErrorTitle)),
+      m_skin_report(m_config_folder, program_folder.empty()
+                                         ? m_config_folder
+                                         : std::filesystem::absolute(program_folder)) {
+    if (!program_folder.empty() && std::filesystem::absolute(program_folder).lexically_normal() !=
+                                       m_config_folder.lexically_normal()) {
+        m_sound.set_fallback_folder(std::filesystem::absolute(program_folder));
+    }
     // Work for the later windows starts on threads of its own while the
     // main window is made; each window takes its share when it is created.
     // The start-up dialog's pictures are drawn only when it is going to show;
@@ -88,11 +95,11 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
         *m_main, m_device, m_store, m_messages, m_documents, m_config_file,
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
-                     [this] { return m_splash->show_at_start(); }, watch_skin});
+                     [this] { return m_splash->show_at_start(); }, watch_skin,
+                     [this] { m_skin_report.report(); }});
     if (watch_skin) {
         m_live_skin = std::make_unique<LiveSkin>(
-            *m_main, m_config_file,
-            config_folder_of(QCoreApplication::applicationFilePath().toStdString()));
+            *m_main, m_config_file, program_folder.empty() ? m_config_folder : program_folder);
     }
     // The controllers start SDL a second after the event loop (run()), or at
     // the first effect if that is sooner: from then on the sound layer may
@@ -125,6 +132,7 @@ void Application::create_main_window(bool behind_dialog,
     m_main->set_fullscreen(m_store.read_boolean(kFullscreenMode, true));
     m_main->set_zoom(window::zoom_choice_from_stored(m_store.read_integer(kZoom, 1)));
     const skin::LayoutOutcome layout = m_main->lay_out(m_config_file, config);
+    m_skin_report.report();
     m_main->hold_backdrop_until_shown(false);
     switch (layout.status) {
         case skin::LayoutOutcome::Status::ConfigMissing:

@@ -20,6 +20,7 @@
 #include "shell/later_message_box.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
+#include "shell/skin_report.h"
 #include "shell/store_integer_settings.h"
 #include "sound/effects.h"
 #include "window/main_window.h"
@@ -57,8 +58,11 @@ public:
     // without a folder resolves against it: the skin's folders, Sound/,
     // Readme.txt and Whatsnew.txt.
     // `watch_skin`: the skin is laid out again whenever its files change.
+    // `program_folder`, the program's own, holds the sounds a skin of the
+    // user's may leave out (empty: the same as `config_folder`).
     explicit Application(const std::filesystem::path& config_folder,
-                         SessionRecording recording = {}, bool watch_skin = false);
+                         SessionRecording recording = {}, bool watch_skin = false,
+                         const std::filesystem::path& program_folder = {});
     ~Application() override;
 
     // Shows what the start shows and runs the event loop to its end.
@@ -92,6 +96,7 @@ private:
     SettingsStore m_store{m_messages};
     StoreIntegerSettings m_integer_settings{m_store};
     sound::SoundEffects m_sound{m_config_folder};  // Sound/ beside Config.ini
+    SkinReport m_skin_report;                      // every finding on standard error
     LaterMessageBox m_step_messages{m_messages};   // for what the device's steps raise
     AppHost m_host{m_sound, m_store, m_step_messages};
     core::Device m_device{m_host};

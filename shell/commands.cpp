@@ -107,6 +107,7 @@ void Commands::lay_out_again() {
         m_window.move(-screen->size().width(), -screen->size().height());
     }
     const skin::LayoutOutcome outcome = m_window.lay_out(m_config_file);
+    call(m_links.skin_loaded);
     switch (outcome.status) {
         case skin::LayoutOutcome::Status::Done:
             break;

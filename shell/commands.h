@@ -36,6 +36,8 @@ struct CommandLinks {
     // --watch: a missing Config.ini does not end the program; the watch
     // waits for it to come back.
     bool skin_watched = false;
+    // After every layout pass: reports what is wrong with the skin.
+    std::function<void()> skin_loaded = {};
 };
 
 class Commands {

@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    shell::Application application(folder, std::move(recording), options.watch);
+    shell::Application application(
+        folder, std::move(recording), options.watch,
+        shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString()));
     return application.run();
 }

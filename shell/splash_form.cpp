@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "shell/message_box.h"
 #include "shell/project_links.h"
 #include "shell/settings_store.h"
+#include "skin/skin_findings.h"
 #include "sound/effects.h"
 #include "window/device_clock.h"
 #include "window/main_window.h"
@@ -261,9 +263,17 @@ void SplashForm::play() {
     if (sound_on) {
         const auto type = item == kDirectSoundItem ? sound::OutputType::DirectSound
                                                    : sound::OutputType::WindowsMultiMedia;
-        if (!m_context.sound.start_up(type).ok) {
-            sound_failed();
+        const sound::StartUpResult started = m_context.sound.start_up(type);
+        if (!started.ok) {
+            sound_failed(started.message);
             return;
+        }
+        if (started.from_fallback > 0) {
+            std::cerr << "tamarind: " << started.from_fallback << " of the " << sound::kSlotCount
+                      << " sounds are not in "
+                      << skin::shown_path(m_context.sound.base_folder() / "Sound")
+                      << ": playing the program's own from "
+                      << skin::shown_path(m_context.sound.fallback_folder() / "Sound") << '\n';
         }
     }
 
@@ -274,11 +284,22 @@ void SplashForm::play() {
     hide();
 }
 
-void SplashForm::sound_failed() {
+void SplashForm::sound_failed(const std::string& why) {
+    const sound::SoundEffects& sound = m_context.sound;
+    std::string searched = skin::shown_path(sound.base_folder() / "Sound");
+    if (!sound.fallback_folder().empty()) {
+        searched += " and " + skin::shown_path(sound.fallback_folder() / "Sound");
+    }
+    std::cerr << "tamarind: " << kSoundFolderMessage << "\ntamarind: " << why
+              << " (the sounds were looked for in " << searched << ")\n";
     m_context.messages.show_error(kSoundFolderMessage);
-    // The next run asks again, with no driver chosen.
-    m_context.store.write_integer(kSoundMode, -1);
-    m_context.store.write_boolean(kSplashScreen, true);
+    // The next run asks again, with no driver chosen; but a skin of the
+    // user's that lacks sounds says nothing about the program's own, so
+    // the choices made for those stay.
+    if (sound.fallback_folder().empty()) {
+        m_context.store.write_integer(kSoundMode, -1);
+        m_context.store.write_boolean(kSplashScreen, true);
+    }
     if (m_context.request_quit) m_context.request_quit();
 }
 

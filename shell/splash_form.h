@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <future>
+#include <string>
 
 #include "resources/splash_pictures.h"
 
@@ -125,7 +126,8 @@ private:
     void la_website_2Click();
     void la_email_2Click();
     void btn_donationClick();
-    void sound_failed();
+    // `why`: the Gameover sample's load error, for standard error.
+    void sound_failed(const std::string& why);
     void bring_up_device();
 
     PlayContext m_context;

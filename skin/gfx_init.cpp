@@ -252,6 +252,8 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request,
             } else {
                 budget.give_back(pixels_of(element.picture));
                 element.picture = placeholder_picture(element.transparent);
+                outcome.missing_pictures.push_back(
+                    {n, section.Filename.text, path_in(base, skin_dir).lexically_normal()});
             }
             outcome.pictures_given.push_back(n);
         }

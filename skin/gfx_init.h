@@ -38,6 +38,14 @@ struct BackdropToDecode {
     ShownArea shown;
 };
 
+// An element the pass gave the placeholder: the picture Config.ini names
+// for it, as written, and the folder it was not found in.
+struct MissingPicture {
+    int skin_number = 0;
+    std::string name;
+    std::filesystem::path folder;
+};
+
 struct LayoutOutcome {
     enum class Status {
         Done,
@@ -54,6 +62,7 @@ struct LayoutOutcome {
     // The skin numbers of the elements this pass gave a picture of their
     // own (loaded or placeholder), in pass order.
     std::vector<int> pictures_given;
+    std::vector<MissingPicture> missing_pictures;  // in pass order
     std::optional<BackdropToDecode> backdrop_to_decode;
 };
 

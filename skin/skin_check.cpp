@@ -716,8 +716,11 @@ Findings Checker::run() {
     }
     m_ini = IniFile::load(m_config_file);
     if (!m_ini.was_read()) {
+        const Result<SkinConfig> read = read_skin_config(m_config_file);
         add_file(m_config_file, Severity::Error,
-                 "cannot be read: the program takes every default in its place");
+                 read ? std::string("cannot be read") : read.error().message);
+        check_sounds();
+        return std::move(m_other_findings);
     }
     m_config = SkinConfig::read(m_ini);
     m_face = QRect(0, 0, std::max(0, m_config.common.GameWidth),

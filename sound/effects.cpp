@@ -21,26 +21,36 @@ void SoundEffects::Snd_Play(std::size_t slot) {
     m_library.play(m_samples[slot]);
 }
 
-std::filesystem::path SoundEffects::sample_path(std::size_t slot) const {
+std::filesystem::path SoundEffects::sample_path(std::size_t slot, bool& from_fallback) const {
     // A skin made on Windows may spell them "SOUND\GAMEOVER.WAV": the files
     // are found as the pictures are, without regard to letter case.
-    return skin::resolve_existing_file(m_base, kSampleFiles[slot])
-        .value_or(m_base / kSampleFiles[slot]);
+    const std::string_view name = kSampleFiles[slot];
+    if (auto found = skin::resolve_existing_file(m_base, name)) return *found;
+    if (!m_fallback.empty()) {
+        if (auto found = skin::resolve_existing_file(m_fallback, name)) {
+            from_fallback = true;
+            return *found;
+        }
+    }
+    return m_base / name;
 }
 
 StartUpResult SoundEffects::start_up(OutputType type) {
     if (!m_enabled) return {};
     if (!m_loaded) {
         m_loaded = true;
+        m_from_fallback = 0;
         m_library.start(type);
         for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-            m_samples[slot] = m_library.load(sample_path(slot));
+            bool from_fallback = false;
+            m_samples[slot] = m_library.load(sample_path(slot, from_fallback));
+            if (from_fallback) ++m_from_fallback;
             if (slot == kGameoverSlot && !m_samples[slot])
                 m_gameover_error = m_library.last_load_error();
         }
     }
-    if (m_samples[kGameoverSlot]) return {};
-    return {false, m_gameover_error};
+    if (m_samples[kGameoverSlot]) return {true, {}, m_from_fallback};
+    return {false, m_gameover_error, m_from_fallback};
 }
 
 void SoundEffects::shut_down() {

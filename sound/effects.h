@@ -24,6 +24,8 @@ inline constexpr std::array<std::string_view, kSlotCount> kSampleFiles{
 struct StartUpResult {
     bool ok = true;       // false only when sound is on and Gameover did not load
     std::string message;  // then: which file and why
+    // How many of the samples came from the fallback folder.
+    std::size_t from_fallback = 0;
 };
 
 class SoundEffects final {
@@ -37,6 +39,13 @@ public:
     ~SoundEffects();
     SoundEffects(const SoundEffects&) = delete;
     SoundEffects& operator=(const SoundEffects&) = delete;
+
+    // A folder to take a sample from when the base folder has none of that
+    // name: the program's own, for a skin of the user's that ships no
+    // sounds. Empty: none.
+    void set_fallback_folder(std::filesystem::path folder) { m_fallback = std::move(folder); }
+    const std::filesystem::path& base_folder() const { return m_base; }
+    const std::filesystem::path& fallback_folder() const { return m_fallback; }
 
     // The sound switch, off until the user picks a driver.
     void set_enabled(bool on) { m_enabled = on; }
@@ -67,9 +76,11 @@ public:
     const SoundLibrary& library() const { return m_library; }
 
 private:
-    std::filesystem::path sample_path(std::size_t slot) const;
+    std::filesystem::path sample_path(std::size_t slot, bool& from_fallback) const;
 
     std::filesystem::path m_base;
+    std::filesystem::path m_fallback;
+    std::size_t m_from_fallback = 0;
     bool m_enabled = false;
     bool m_muted = false;
     bool m_loaded = false;

@@ -103,6 +103,7 @@ skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config
         outcome = skin::Gfx_Init_Game(m_face, request, config);
     }
     m_backdrop_to_decode = outcome.backdrop_to_decode;
+    m_hints.update(outcome);
     if (m_face.menu_background.visible) take_game_menu_picture();
     for (int n : outcome.pictures_given) {
         const int position = n - kFirstDigitPosition + 1;

@@ -100,7 +100,9 @@ public:
     // the face's outline when it draws nothing at all.
     const QRegion& shape() const { return m_shape.region; }
     void update_shape();
-    const QString& hint_of(int skin_number) const { return m_hints.of(skin_number); }
+    // The element's hint: a button's key, and for an element that shows
+    // the placeholder, the picture not found and where it was looked for.
+    QString hint_of(int skin_number) const { return m_hints.of(skin_number); }
 
     // The command menu's entries, kept by the shell; without them the
     // window has no menus and no shortcuts.

@@ -81,13 +81,16 @@ protected:
 
     // Starts the program with these lines in its settings file.
     void start(const std::string& settings, const std::filesystem::path& program = kProgram,
-               const std::filesystem::path& working_dir = kAppDir) {
+               const std::filesystem::path& working_dir = kAppDir,
+               const std::vector<std::string>& args = {}) {
         m_config.write("Corvenna/Tamarind50.conf", "[General]\n" + settings);
         SpawnOptions options;
         options.env = child_environment();
         options.working_dir = working_dir;
         options.out_file = m_config.path() / "program.log";
-        m_program = std::make_unique<Process>(std::vector<std::string>{program.string()}, options);
+        std::vector<std::string> argv{program.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        m_program = std::make_unique<Process>(argv, options);
     }
 
     // The program in a run folder of its own: a copy of it, and of its
@@ -508,6 +511,11 @@ TEST_F(ProgramOnX, MissingConfigShowsTheMessageAndEnds) {
     EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
     ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
     EXPECT_EQ(m_program->wait_for_exit(10s), 1) << log();
+    // Standard error names the folder the message does not.
+    EXPECT_NE(log().find((folder.path() / "Config.ini").string() +
+                         ": error: Config.ini not found in " + folder.path().string() + "\n"),
+              std::string::npos)
+        << log();
 }
 
 TEST_F(ProgramOnX, MissingSoundFolderShowsTheMessageAndEnds) {
@@ -520,6 +528,16 @@ TEST_F(ProgramOnX, MissingSoundFolderShowsTheMessageAndEnds) {
     EXPECT_EQ(xdotool({"getwindowname", box}).out, "Error\n");
     ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
     EXPECT_EQ(m_program->wait_for_exit(10s), 1) << log();
+    // The message, and on a second line which file failed and where the
+    // sounds were looked for.
+    const std::string sounds = (folder.path() / "Sound").string();
+    EXPECT_NE(log().find("tamarind: Sound folder unproperly installed. Please reinstall the "
+                         "game.\ntamarind: cannot load '" +
+                         sounds + "/Gameover.wav'"),
+              std::string::npos)
+        << log();
+    EXPECT_NE(log().find("(the sounds were looked for in " + sounds + ")\n"), std::string::npos)
+        << log();
 }
 
 TEST_F(ProgramOnX, UndecodablePictureIsReportedAndThePlayGoesOn) {
@@ -826,6 +844,68 @@ TEST_F(ProgramOnX, StartsFromAnyFolder) {
     const auto deadline = Clock::now() + 5s;
     while (loud() < 1000 && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
     EXPECT_GE(loud(), 1000) << "the Start effect was not played; output:\n" << log();
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+// A skin of the user's with two mistakes and no Sound/ of its own: every
+// load says what --check-skin says on standard error, the start and F12
+// alike, and the program's own sounds play.
+TEST_F(ProgramOnX, AnOwnSkinsMistakesGoToStandardErrorAndItPlaysTheProgramsSounds) {
+    testing::TempDir skin;
+    std::filesystem::copy(kAppDir / "Graphics", skin.path() / "Graphics",
+                          std::filesystem::copy_options::recursive);
+    std::ifstream shipped(kAppDir / "Config.ini", std::ios::binary);
+    std::string config(std::istreambuf_iterator<char>(shipped), {});
+    config.replace(config.find("btn_game_b_down.bmp"), 19, "btn_game_b_dwn.bmp");
+    config.replace(config.find("[Image49]"), 9, "[Imgae49]");
+    skin.write("Config.ini", config);
+    const auto line_of = [&](const std::string& text) {
+        return std::to_string(1 +
+                              std::count(config.begin(), config.begin() + config.find(text), '\n'));
+    };
+    const std::string file = (skin.path() / "Config.ini").string();
+    const std::string missing = file + ":" + line_of("btn_game_b_dwn.bmp") +
+                                ": error: [Image5] Filename: 'btn_game_b_dwn.bmp' not found in " +
+                                (skin.path() / "Graphics/Skin").string() +
+                                " (did you mean 'btn_game_b_down.bmp'?)";
+    const std::string section = file + ":" + line_of("[Imgae49]") +
+                                ": warning: [Imgae49] unknown section, ignored with its keys (did "
+                                "you mean Image49?)";
+    const auto count = [&](const std::string& text) {
+        const std::string out = log();
+        std::size_t n = 0;
+        for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+        return n;
+    };
+    const auto wait_for_count = [&](const std::string& text, std::size_t n) {
+        const auto deadline = Clock::now() + 10s;
+        while (count(text) < n && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        return count(text);
+    };
+
+    const std::filesystem::path played = m_config.path() / "played.raw";
+    m_extra_env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played.string()};
+    start(kSkipDialog + "FullscreenMode=0\n", kProgram, kAppDir, {"--skin", skin.path().string()});
+    ASSERT_FALSE(find_window().empty());
+    EXPECT_EQ(wait_for_count(missing, 1), 1u) << log();
+    EXPECT_EQ(count(section), 1u) << log();
+    EXPECT_NE(log().find("6 of the 6 sounds are not in " + (skin.path() / "Sound").string() +
+                         ": playing the program's own from " + (kAppDir / "Sound").string()),
+              std::string::npos)
+        << log();
+
+    // GAME A twice: the time of day, then game A's Start effect.
+    settle();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    const auto deadline = Clock::now() + 10s;
+    while (sounding_bytes(played) < 1000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_GE(sounding_bytes(played), 1000) << "no sound; output:\n" << log();
+
+    ASSERT_EQ(xdotool({"key", "F12"}).status, 0);
+    EXPECT_EQ(wait_for_count(missing, 2), 2u) << log();
     EXPECT_TRUE(m_program->running()) << log();
 }
 

@@ -369,6 +369,26 @@ TEST_F(SplashFormTest, SoundFailureResetsTheSettingsAndEnds) {
     }
 }
 
+// A skin of the user's (--skin) without sounds, and none of the program's
+// either: the message and the end, but the choices stored for the
+// program's own skin stay.
+TEST_F(SplashFormTest, SoundFailureOfAnOwnSkinKeepsTheSettings) {
+    FreshSettings fresh_again;
+    tamarind::testing::TempDir own_skin;
+    sound::SoundEffects effects{own_skin.path()};
+    effects.set_fallback_folder(sound_dir.path());  // no Sound folder in it either
+    store.write_integer(kSoundMode, 1);
+    store.write_boolean(kSplashScreen, false);
+    SplashForm dialog{PlayContext{store, effects, device, main_window, sound_messages,
+                                  [this] { ++quit_requests; }, splash_pending},
+                      documents};
+    dialog.create();
+    ASSERT_EQ(sound_messages.shown.size(), 1u);
+    EXPECT_EQ(stored(kSoundMode), "1");
+    EXPECT_EQ(stored(kSplashScreen), "0");
+    EXPECT_EQ(quit_requests, 1);
+}
+
 TEST_F(SplashFormTest, EscapeEndsWithoutWriting) {
     form.create();
     part<QComboBox>("cb_sound")->setCurrentIndex(0);

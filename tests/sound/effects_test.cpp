@@ -144,6 +144,36 @@ TEST_F(EffectsTest, AnUnloadableGameoverIsReportedAfterAllSixLoads) {
     }
 }
 
+// A skin of the user's need not ship sounds: what it lacks comes from the
+// fallback folder (the program's own), sample by sample; only when neither
+// has Gameover does the start fail.
+TEST_F(EffectsTest, WhatTheSkinLacksComesFromTheFallbackFolder) {
+    struct Case {
+        const char* name;
+        bool own_point, fallback;
+        bool ok;
+        std::size_t from_fallback;
+    };
+    const Case cases[] = {
+        {"no Sound folder", false, true, true, kSlotCount},
+        {"only its own Point", true, true, true, kSlotCount - 1},
+        {"neither", false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir skin;
+        if (c.own_point) write_file(skin.path() / kSampleFiles[kPoint], wav_bytes(effect[kMiss]));
+        TempDir empty;
+        SoundEffects effects(skin.path());
+        effects.set_fallback_folder(c.fallback ? dir.path() : empty.path());
+        effects.set_enabled(true);
+        const StartUpResult result = effects.start_up(OutputType::DirectSound);
+        EXPECT_EQ(result.ok, c.ok) << result.message;
+        EXPECT_EQ(result.from_fallback, c.from_fallback);
+        EXPECT_EQ(effects.Snd_Samples()[kGameover] != nullptr, c.ok);
+    }
+}
+
 TEST_F(EffectsTest, ShutdownEmptiesTheSlotsAndReleasesAudio) {
     sound.set_enabled(true);
     ASSERT_TRUE(sound.start_up(OutputType::DirectSound).ok);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "input/integer_settings.h"
+#include "skin/skin_findings.h"
 #include "skin/skin_paths.h"
 #include "tests/common/quiet_host.h"
 #include "tests/common/temp_dir.h"
@@ -401,6 +405,41 @@ TEST_F(MainWindowTest, FullscreenFitCentresTheLargestFaceAndTheMenuScalesWithIt)
     window.set_zoom(1);
     lay_out(true, {1920, 1080});
     EXPECT_EQ(window.face().image(kBody).rect.topLeft(), QPoint(678, 354));
+}
+
+// A red square says which picture it stands for, above a button's own
+// hint; the next layout that finds the picture takes the words away.
+TEST_F(MainWindowTest, ARedSquaresHintNamesTheMissingPicture) {
+    tamarind::testing::TempDir skin;
+    std::ifstream shipped(skin::config_path_in(TAMARIND_APP_DIR), std::ios::binary);
+    std::string config(std::istreambuf_iterator<char>(shipped), {});
+    const std::string skin_dir = std::string(TAMARIND_APP_DIR) + "/Graphics/Skin/";
+    config.replace(config.find("SkinDir="),
+                   config.find('\n', config.find("SkinDir=")) - config.find("SkinDir="),
+                   "SkinDir=" + skin_dir);
+    config.replace(config.find("im_background.bmp"), 17, "gone.bmp");
+    config.replace(config.find("btn_game_a_top.png"), 18, "missing.png");
+    skin.write("Config.ini", config);
+    window.set_fullscreen(false);
+    (void)window.lay_out(skin.path() / "Config.ini", {1920, 1080});
+
+    const std::string folder = skin::shown_path(std::filesystem::path(skin_dir).lexically_normal());
+    EXPECT_EQ(window.hint_of(kBody).toStdString(),
+              "Picture not found: gone.bmp (looked in " + folder + ")");
+    EXPECT_EQ(window.hint_of(kGameATop).toStdString(),
+              "Picture not found: missing.png (looked in " + folder +
+                  ")\nclick or press '1' to start game A (hold to view highscore)");
+    window.show();
+    const QPoint body(5, window.height() / 2);
+    QHelpEvent help(QEvent::ToolTip, body, window.mapToGlobal(body));
+    QApplication::sendEvent(&window, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), window.hint_of(kBody).toStdString());
+    window.hide();
+
+    lay_out(false);
+    EXPECT_TRUE(window.hint_of(kBody).isEmpty());
+    EXPECT_EQ(window.hint_of(kGameATop).toStdString(),
+              "click or press '1' to start game A (hold to view highscore)");
 }
 
 TEST_F(MainWindowTest, HintsNameTheBoundKeys) {
