@@ -95,7 +95,7 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
         *m_main, m_device, m_store, m_messages, m_documents, m_config_file,
         CommandLinks{[this] { m_about->show_about(); }, [this] { m_manual->show_manual(); },
                      [this] { m_keys_form->open_centred(); }, &Application::request_quit,
-                     [this] { return m_splash->show_at_start(); }, watch_skin,
+                     [this] { return m_splash->show_at_start(); },
                      [this] { m_skin_report.report(); }});
     if (watch_skin) {
         m_live_skin = std::make_unique<LiveSkin>(
@@ -158,12 +158,17 @@ void Application::create_main_window(bool behind_dialog,
 }
 
 void Application::step_zoom(int direction) {
+    const int before = m_main->zoom();
     const int choice = m_main->zoom_step(direction);
-    if (choice != m_main->zoom()) {
-        m_store.write_integer(kZoom, choice);
+    if (choice != before) {
         m_main->set_zoom(choice);
-        // Fullscreen places the face on the screen anew.
-        if (m_main->fullscreen()) m_commands->lay_out_again();
+        // Fullscreen places the face on the screen anew; with the skin gone
+        // since the start the old zoom stays.
+        if (m_main->fullscreen() && !m_commands->lay_out_again()) {
+            m_main->set_zoom(before);
+            return;
+        }
+        m_store.write_integer(kZoom, choice);
     }
     m_main->show_notice(window::zoom_notice(choice, m_main->scale()));
 }

@@ -86,16 +86,20 @@ void Commands::pm_8_hiscoreClick() {
     QApplication::beep();
 }
 
-// Lays the window out again for the other mode; the device runs on.
+// Lays the window out again for the other mode; the device runs on. With
+// the skin gone since the start, the window stays in the mode it is in.
 void Commands::pm_10_fullscreenClick() {
     const bool fullscreen = !m_window.fullscreen();
     m_window.set_fullscreen(fullscreen);
+    if (!lay_out_again()) {
+        m_window.set_fullscreen(!fullscreen);
+        return;
+    }
     m_table.set_checked(Command::Fullscreen, fullscreen);
     m_store.write_boolean(kFullscreenMode, fullscreen);
-    lay_out_again();
 }
 
-void Commands::lay_out_again() {
+bool Commands::lay_out_again() {
     // The layout puts the menu button back as it is when closed.
     m_window.set_game_menu_open(false);
     // Out of view while the skin reloads, but still shown: hiding and
@@ -103,6 +107,7 @@ void Commands::lay_out_again() {
     // no button hints until the focus went elsewhere and back. A window
     // manager may keep it on the screen; the pass is over before anything
     // is painted.
+    const QPoint place = m_window.pos();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         m_window.move(-screen->size().width(), -screen->size().height());
     }
@@ -117,15 +122,20 @@ void Commands::lay_out_again() {
             m_messages.show_error(outcome.message);
             break;
         case skin::LayoutOutcome::Status::ConfigMissing:
+            // Config.ini went away while the program ran (deleted, its
+            // folder unmounted) or cannot be read now: the pass changed
+            // nothing, and the game goes on where it was, after the message.
+            m_window.move(place);
+            bring_forward();
             m_messages.show_error(outcome.message);
-            if (!m_links.skin_watched) call(m_links.terminate);
-            break;
+            return false;
     }
-    bring_back();
+    m_window.centre_on_screen();
+    bring_forward();
+    return true;
 }
 
-void Commands::bring_back() {
-    m_window.centre_on_screen();
+void Commands::bring_forward() {
     if (!m_window.isVisible()) return;  // before the play action
     m_window.raise();
     m_window.activateWindow();

@@ -33,9 +33,6 @@ struct CommandLinks {
     std::function<void()> terminate;  // ask the application to end
     // The start-up dialog's check box: the default of "SplashScreen".
     std::function<bool()> splash_check_box;
-    // --watch: a missing Config.ini does not end the program; the watch
-    // waits for it to come back.
-    bool skin_watched = false;
     // After every layout pass: reports what is wrong with the skin.
     std::function<void()> skin_loaded = {};
 };
@@ -68,11 +65,13 @@ public:
 
     // Lays the window out again for its display mode and zoom, out of view
     // while the skin reloads, and brings it back centred, the game menu
-    // closed; reports what the layout reports.
-    void lay_out_again();
+    // closed; reports what the layout reports. False when Config.ini can no
+    // longer be read: the window then stays as it was, in its place, and
+    // the caller puts back the mode or zoom it set for the pass.
+    bool lay_out_again();
 
 private:
-    void bring_back();
+    void bring_forward();
 
     window::MainWindow& m_window;
     core::Device& m_device;

@@ -143,10 +143,11 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request,
                             const Result<SkinConfig>& read) {
     LayoutOutcome outcome;
 
+    // Without it the face stays exactly as it was, menu buttons included: a
+    // switch whose skin has gone leaves the window in the mode it is in.
     if (!read) {
         outcome.status = Status::ConfigMissing;
         outcome.message = read.error().message;
-        lay_out_menu_buttons(face, request.fullscreen);
         return outcome;
     }
 

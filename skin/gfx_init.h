@@ -50,7 +50,8 @@ struct LayoutOutcome {
     enum class Status {
         Done,
         // Config.ini missing or unreadable (see read_skin_config), which the
-        // message says; the caller ends the program.
+        // message says; the face is untouched. At the start the caller ends
+        // the program.
         ConfigMissing,
         // A colour or a picture: the pass stopped there. Or a windowed face
         // without a size: the pass went to its end with the form's size in

@@ -87,20 +87,23 @@ skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config
     m_scale = m_fullscreen && m_zoom != 1 ? zoom_scale(m_zoom, game_size(), screen, true) : 1;
     skin::LayoutRequest request{config_file, screen_at_scale(screen, m_scale), m_fullscreen};
     request.keep_backdrop = !m_hold_backdrop || isVisible();
+    using Status = skin::LayoutOutcome::Status;
     skin::LayoutOutcome outcome;
     if (keep_last_good) {
         // Laid out on a copy, which shares the pictures it does not replace.
         skin::Face next = m_face;
         outcome = skin::Gfx_Init_Game(next, request, config);
-        if (outcome.status != skin::LayoutOutcome::Status::Done) {
-            m_scale = scale_before;
-            m_screen = screen_before;
-            m_game_size = game_size_before;
-            return outcome;
-        }
-        m_face = std::move(next);
+        if (outcome.status == Status::Done) m_face = std::move(next);
     } else {
         outcome = skin::Gfx_Init_Game(m_face, request, config);
+    }
+    // A reload that failed kept the last good face, and a pass without a
+    // Config.ini it could read left the face as it was: so is the window.
+    if (keep_last_good ? outcome.status != Status::Done : outcome.status == Status::ConfigMissing) {
+        m_scale = scale_before;
+        m_screen = screen_before;
+        m_game_size = game_size_before;
+        return outcome;
     }
     m_backdrop_to_decode = outcome.backdrop_to_decode;
     m_hints.update(outcome);

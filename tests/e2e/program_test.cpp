@@ -193,6 +193,33 @@ protected:
         return {};
     }
 
+    // The program's visible window other than `main_window` (a message
+    // box), once one shows; empty when none comes within ten seconds.
+    std::string other_window(const std::string& main_window) {
+        const auto deadline = Clock::now() + 10s;
+        do {
+            const Output r =
+                xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_program->pid())});
+            std::istringstream in(r.out);
+            for (std::string w; std::getline(in, w);) {
+                if (w != main_window) return w;
+            }
+            std::this_thread::sleep_for(50ms);
+        } while (Clock::now() < deadline && m_program->running());
+        return {};
+    }
+
+    // Return on the message box `box`, under the pointer (without a window
+    // manager the keyboard follows it); once the box has gone.
+    void dismiss(const std::string& box) {
+        const QPoint on_box = window_geometry(box).center();
+        xdotool({"mousemove", std::to_string(on_box.x()), std::to_string(on_box.y())});
+        settle();
+        ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+        const auto pressed = Clock::now();
+        while (visible_windows() > 1 && Clock::now() - pressed < 5s) settle();
+    }
+
     // A left click at a point of the screen, pressed and released there.
     void click(QPoint at) const {
         ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
@@ -565,6 +592,64 @@ TEST_F(ProgramOnX, UndecodablePictureIsReportedAndThePlayGoesOn) {
     EXPECT_EQ(window_geometry(face).size(),
               QSize(m_skin.common.GameWidth, m_skin.common.GameHeight));
     EXPECT_TRUE(m_program->running());
+}
+
+// Config.ini deleted while a game runs, then F12: the program says so and
+// stays as it was, windowed where it stood, the game going on, until a
+// normal exit.
+TEST_F(ProgramOnX, ASkinGoneBeforeF12KeepsTheGameInItsWindow) {
+    testing::TempDir run;
+    std::filesystem::copy(kAppDir / "Graphics", run.path() / "Graphics",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(kAppDir / "Sound", run.path() / "Sound");
+    start(kSkipDialog + "FullscreenMode=0\n", program_in(run), kAppDir);
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect geometry = window_geometry(window);
+    locate_face(geometry, false);
+    const QImage power_on = painted_face();
+
+    // Game A under way, the hero walked in.
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    settle();
+    ASSERT_EQ(xdotool({"key", "1"}).status, 0);
+    const auto selected = Clock::now();
+    bool playing = false;
+    while (!playing && Clock::now() - selected < 8s) {
+        playing = change(power_on, shot(), "im_item_1_10") < kSame;
+    }
+    ASSERT_TRUE(playing) << "no game step came";
+    ASSERT_EQ(xdotool({"key", "Right"}).status, 0);
+    settle();
+    EXPECT_LT(change(power_on, shot(), "im_hero_01"), kSame) << "the hero did not come in";
+
+    std::filesystem::remove(run.path() / "Config.ini");
+    ASSERT_EQ(xdotool({"key", "F12"}).status, 0);
+    const std::string box = other_window(window);
+    ASSERT_FALSE(box.empty()) << "no message; the program said:\n" << log();
+    EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
+    EXPECT_EQ(window_geometry(window), geometry) << "the window left its place";
+    dismiss(box);
+    ASSERT_TRUE(m_program->running()) << log();
+    EXPECT_EQ(visible_windows(), 1);
+    EXPECT_EQ(window_geometry(window), geometry);
+
+    // Still game A in the shaped window: the see-through corner shows the
+    // empty screen, and the hero steps on to 3 at RIGHT.
+    const QImage after = painted_face();
+    EXPECT_EQ(after.pixel(geometry.topLeft()), qRgb(0, 0, 0));
+    EXPECT_LT(change(power_on, after, "im_panel_game_a"), kSame);
+    EXPECT_GT(change(power_on, after, "im_panel_time_1"), kChanged);
+    xdotool({"mousemove", std::to_string(m_face.x() + 30), std::to_string(m_face.y() + 30)});
+    ASSERT_EQ(xdotool({"key", "Right"}).status, 0);
+    settle();
+    const QImage stepped = shot();
+    EXPECT_GT(change(power_on, stepped, "im_hero_01"), kChanged);
+    EXPECT_LT(change(power_on, stepped, "im_hero_03"), kSame);
+
+    ASSERT_EQ(xdotool({"key", "Escape"}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 0) << log();
+    EXPECT_NE(stored_settings().find("FullscreenMode=0"), std::string::npos) << stored_settings();
 }
 
 // The manual's arrows and its cross under real clicks: the page turns, and

@@ -23,11 +23,13 @@
 
 #include "core/device.h"
 #include "input/key_bindings.h"
+#include "script/script_output.h"
 #include "shell/commands.h"
 #include "shell/documents.h"
 #include "shell/message_box.h"
 #include "shell/settings_store.h"
 #include "shell/store_integer_settings.h"
+#include "skin/skin_config.h"
 #include "skin/skin_paths.h"
 #include "tests/common/quiet_host.h"
 #include "tests/common/temp_dir.h"
@@ -228,7 +230,7 @@ TEST_F(CommandsTest, LayingOutAgainForAZoomClosesTheGameMenu) {
 }
 
 // A skin whose colour is no number: the message shows and the window comes
-// back into view, centred; a missing Config.ini also ends the program.
+// back into view, centred.
 TEST_F(CommandsTest, ALayoutErrorIsShownAndTheWindowComesBack) {
     tamarind::testing::TempDir dir;
     const auto config = dir.write("Config.ini",
@@ -242,11 +244,49 @@ TEST_F(CommandsTest, ALayoutErrorIsShownAndTheWindowComesBack) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), centred(window.size()));
     EXPECT_TRUE(log.empty());
+}
+
+// Config.ini deleted while a game runs (or its folder unmounted): the
+// switch says so and changes nothing, neither the window, where it stands,
+// nor its mode, stored or checked, nor the game; the program goes on.
+// Likewise a new zoom in fullscreen.
+TEST_F(CommandsTest, ASkinGoneAtASwitchLeavesTheWindowAndTheGameAsTheyWere) {
+    tamarind::testing::TempDir dir;
+    const auto config = dir.write("Config.ini",
+                                  "[Common]\nGameWidth=200\nGameHeight=100\n"
+                                  "[VideoMode]\nTranspColor=$00FF00FF\n");
+    start(config);
+    for (const bool down : {true, false, true, false})
+        window.press_button(core::Button::GameA, down);
+    window.move(40, 30);
+    const std::string game = script::state_line(device);
+    const std::string error(skin::kConfigMissingMessage);
 
     std::filesystem::remove(config);
     run(Command::Fullscreen);
-    EXPECT_EQ(messages.errors.size(), 2u);
-    EXPECT_EQ(log, std::vector<std::string>{"terminate"});
+    EXPECT_EQ(messages.errors, std::vector<std::string>{error});
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_FALSE(commands->table().checked(Command::Fullscreen));
+    EXPECT_EQ(store.read_integer(kFullscreenMode, -1), -1);
+    EXPECT_EQ(window.geometry(), QRect(40, 30, 200, 100));
+    EXPECT_FALSE(window.face().menu_top.visible);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(script::state_line(device), game);
+    EXPECT_TRUE(log.empty());
+
+    dir.write("Config.ini", "[Common]\nGameWidth=200\nGameHeight=100\n");
+    run(Command::Fullscreen);
+    ASSERT_TRUE(window.fullscreen());
+    const QRect fullscreen = window.geometry();
+    const double scale = window.scale();
+    std::filesystem::remove(config);
+    window.set_zoom(2);
+    EXPECT_FALSE(commands->lay_out_again());
+    EXPECT_EQ(window.geometry(), fullscreen);
+    EXPECT_EQ(window.scale(), scale);
+    EXPECT_EQ(messages.errors, (std::vector<std::string>{error, error}));
+    EXPECT_EQ(script::state_line(device), game);
+    EXPECT_TRUE(log.empty());
 }
 
 // Counts the times a file is opened, as the kernel sees them.

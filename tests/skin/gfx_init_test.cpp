@@ -237,21 +237,24 @@ TEST_F(Layout, ARerunReadsTheChangedFileAndKeepsWhatItDoesNotTouch) {
     EXPECT_FALSE(face.menu_top.visible);
 }
 
-TEST_F(Layout, MissingConfigReportsAndStillSetsTheMenuButtons) {
+// A skin gone at a display-mode switch: the face stays as the windowed
+// pass left it, menu buttons included, for a window that stays windowed.
+TEST_F(Layout, MissingConfigReportsAndLeavesTheFaceAsItWas) {
     face.image(kHero).rect = QRect(1, 2, 3, 4);
+    face.menu_background.rect = QRect(5, 6, 7, 8);
     const LayoutOutcome outcome = run(true);
     EXPECT_EQ(outcome.status, Status::ConfigMissing);
     EXPECT_EQ(outcome.message,
               "Configuration file (Config.ini) not found. Please reinstall the game.");
-    EXPECT_TRUE(face.menu_background.visible);
-    EXPECT_TRUE(face.menu_top.visible);
-    EXPECT_EQ(face.menu_background.rect, QRect(0, 0, 36, 32));
+    EXPECT_FALSE(face.menu_background.visible);
+    EXPECT_FALSE(face.menu_top.visible);
+    EXPECT_EQ(face.menu_background.rect, QRect(5, 6, 7, 8));
     EXPECT_EQ(face.client, QSize(564, 372));
     EXPECT_EQ(face.image(kHero).rect, QRect(1, 2, 3, 4));
     EXPECT_TRUE(face.see_through);
 
     m_dir.make_folder("Config.ini");  // a folder is no file
-    EXPECT_EQ(run(false).status, Status::ConfigMissing);
+    EXPECT_EQ(run(true).status, Status::ConfigMissing);
     EXPECT_FALSE(face.menu_top.visible);
 }
 
