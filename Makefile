@@ -58,6 +58,7 @@ fuzz: setup
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@echo "install: $$(wc -l < $(BUILD)/install_manifest.txt) files, $$(xargs -d '\n' du -cbL < $(BUILD)/install_manifest.txt | tail -n 1 | cut -f 1) bytes below $(PREFIX)"
 
 uninstall: configure
 	@cmake --build $(BUILD) --target uninstall
@@ -71,10 +72,14 @@ deb:
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 	@cmake --build $(DEB_BUILD) -j $(JOBS)
 	@cd $(DEB_BUILD) && cpack -G DEB
+	@deb=$$(ls -t $(DEB_BUILD)/tamarind_*.deb | head -n 1); \
+	  echo "deb: $$deb: $$(stat -c %s "$$deb") bytes; installed $$(dpkg-deb -f "$$deb" Installed-Size) KiB"
 
 windows:
 	@bash tools/setup.sh windows
 	@JOBS=$(JOBS) bash packaging/windows/build.sh $(WINDOWS_BUILD) $(WINDOWS_CACHE)
+	@zip=$$(ls -t $(WINDOWS_BUILD)/tamarind-*-windows-*.zip | head -n 1); \
+	  echo "windows: $$zip: $$(stat -c %s "$$zip") bytes; unpacked $$(unzip -Zt "$$zip" | sed 's/, [0-9]* bytes compressed.*//')"
 
 windows-test:
 	@bash tools/setup.sh windows

@@ -84,7 +84,8 @@ done
 x86_64-w64-mingw32-strip --strip-unneeded "$app"/*.exe "$app"/*.dll "${plugins[@]/#/$app/}"
 
 # ---- the licences -----------------------------------------------------------
-# What the folder ships besides the program's own work comes with its terms:
+# The program's own licence, and what the folder ships besides the
+# program's own work with its terms:
 # Qt (with the libraries bundled into it: libjpeg, libpng, zlib, FreeType,
 # HarfBuzz, PCRE2...), SDL2 and MinGW's runtime, from the very source
 # packages and Debian packages they were built from.
@@ -94,6 +95,7 @@ mkdir -p "$licences"
 newest_source() { ls -d "$cache/src/$1"-*/ | sort -V | tail -n 1; }
 qt_src=$(newest_source qt6-base)
 sdl_src=$(newest_source libsdl2)
+cp "$root/LICENSE" "$licences/Tamarind licence (GPL-3.0-or-later).txt"
 cp "$qt_src/debian/copyright" "$licences/Qt copyright.txt"
 for text in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
   cp "$qt_src/LICENSES/$text.txt" "$licences/Qt $text.txt"
