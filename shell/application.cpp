@@ -154,7 +154,8 @@ void Application::create_main_window(bool behind_dialog,
     // The random source seeds itself from the clock as the host is made.
     m_sound.set_muted(m_store.read_boolean(kMuted, false));
     m_main->set_own_keys({[this](int direction) { step_zoom(direction); },
-                          [this] { toggle_mute(); }, [this] { take_screenshot(); }});
+                          [this] { toggle_mute(); }, [this] { take_screenshot(); },
+                          [this] { toggle_element_map(); }});
 }
 
 void Application::step_zoom(int direction) {
@@ -183,6 +184,13 @@ void Application::toggle_mute() {
     m_sound.set_muted(muted);
     m_store.write_boolean(kMuted, muted);
     m_main->show_notice(muted ? QStringLiteral("Sound off (F7)") : QStringLiteral("Sound on (F7)"));
+}
+
+void Application::toggle_element_map() {
+    const bool on = !m_main->element_map_shown();
+    m_main->show_element_map(on);
+    m_main->show_notice(on ? QStringLiteral("Element map on (F9)")
+                           : QStringLiteral("Element map off (F9)"));
 }
 
 void Application::take_screenshot() {

@@ -83,6 +83,7 @@ private:
     void step_zoom(int direction);
     void toggle_mute();
     void take_screenshot();
+    void toggle_element_map();
     void close_main_window();
     void before_device_start();
 

@@ -71,6 +71,8 @@ Fixed keys: F1 about, F2 Readme.txt, F3 Whatsnew.txt, F4 manual,
   F5 smaller, F6 larger: zoom 1x to 4x, in fullscreen also to fit (remembered),
   F7 mute or unmute the sound effects (remembered),
   F8 screenshot of the face into the pictures folder's Tamarind folder,
+  F9 map of the skin's elements: each one outlined with its number, its hint
+  naming its section, picture file and rectangle,
   F12 fullscreen or window, Esc exit.
 Game controller: D-pad or left stick LEFT/RIGHT, A GAME A, B GAME B, X or Y TIME.
 )";

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -113,6 +114,7 @@ skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config
         if (position >= 1 && position <= 4) m_device.display().set_digit_skin_picture(position);
     }
     if (windowed()) m_scale = zoom_scale(m_zoom, m_face.client, screen, false);
+    if (m_element_map_shown && config) m_element_map.read(config_file, *config);
     if (keep_last_good) {
         resize_about_centre();
     } else {
@@ -238,6 +240,13 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     m_painter.paint(painter, area, m_face, m_device.display());
     m_game_menu.paint(painter, area);
     if (m_shape.outline_only) paint_outline(painter, area, m_shape, m_face.client);
+    if (m_element_map_shown) {
+        // In window pixels: one-pixel outlines and legible numbers at any zoom.
+        painter.save();
+        painter.resetTransform();
+        m_element_map.paint(painter, m_face, m_scale);
+        painter.restore();
+    }
     // Wayland cannot shape the window: the see-through pixels stay empty.
     if (m_wayland && windowed() && m_face.see_through) clear_outside(painter, area, m_shape.region);
 }
@@ -249,6 +258,17 @@ QImage MainWindow::face_picture() {
         clear_outside(painter, picture.rect(), window_shape());
     }
     return picture;
+}
+
+void MainWindow::show_element_map(bool on) {
+    m_element_map_shown = on;
+    if (on) {
+        if (const auto config = skin::read_skin_config(m_config_file)) {
+            m_element_map.read(m_config_file, *config);
+        }
+    }
+    QToolTip::hideText();
+    update();
 }
 
 void MainWindow::show_notice(const QString& text) {
@@ -454,6 +474,17 @@ bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
+            if (m_element_map_shown) {
+                const ElementMap::Hint hint =
+                    m_element_map.hint_at(face_point(help->pos()), m_face);
+                if (hint.text.isEmpty()) {
+                    QToolTip::hideText();
+                } else {
+                    QToolTip::showText(help->globalPos(), hint.text, this,
+                                       face_to_window(hint.rect, m_scale));
+                }
+                return true;
+            }
             const int n = element_at(face_point(help->pos()), m_face, m_device.display());
             m_hints.show(n, help->globalPos(), this, face_to_window(m_face.image(n).rect, m_scale));
             return true;

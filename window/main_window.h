@@ -26,6 +26,7 @@
 #include "skin/gfx_init.h"
 #include "window/button_hints.h"
 #include "window/command_table.h"
+#include "window/element_map.h"
 #include "window/face_painter.h"
 #include "window/face_shape.h"
 #include "window/game_menu.h"
@@ -117,6 +118,11 @@ public:
     // What the program's own keys do (window/own_keys.h).
     void set_own_keys(OwnKeys keys) { m_own_keys = std::move(keys); }
 
+    // F9's map of the elements over the face, its hints in place of the
+    // buttons' (window/element_map.h).
+    bool element_map_shown() const { return m_element_map_shown; }
+    void show_element_map(bool on);
+
     // The one way a button event reaches the device: the keys, the pointer
     // and a replay all come through here.
     void press_button(core::Button button, bool down);
@@ -196,6 +202,8 @@ private:
     std::unique_ptr<DeviceClock> m_clock;
 
     FaceShape m_shape;
+    ElementMap m_element_map;
+    bool m_element_map_shown = false;
     ButtonHints m_hints;
 
     int m_captured = 0;  // element holding the pointer

@@ -29,6 +29,10 @@ constexpr std::array kRows{
               [](const OwnKeys& k) {
                   if (k.screenshot) k.screenshot();
               }},
+    OwnKeyRow{Qt::Key_F9,
+              [](const OwnKeys& k) {
+                  if (k.element_map) k.element_map();
+              }},
 };
 
 constexpr auto kCodes = [] {

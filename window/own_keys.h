@@ -14,9 +14,10 @@
 namespace tamarind::window {
 
 struct OwnKeys {
-    std::function<void(int)> zoom;     // F5 gives -1, F6 +1
-    std::function<void()> mute;        // F7
-    std::function<void()> screenshot;  // F8
+    std::function<void(int)> zoom;      // F5 gives -1, F6 +1
+    std::function<void()> mute;         // F7
+    std::function<void()> screenshot;   // F8
+    std::function<void()> element_map;  // F9
 };
 
 // The keys above, in the order of their rows.

@@ -1,11 +1,14 @@
 // What a skin maker works with, in the real window: --watch laying the skin
-// out again after each save.
+// out again after each save, F9's map of the elements.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "tests/e2e/session_fixture.h"
 
@@ -57,6 +60,46 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // The program's visible windows.
+    std::vector<std::string> windows() const {
+        const Output r =
+            xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_program->pid())});
+        std::vector<std::string> ids;
+        std::istringstream in(r.out);
+        for (std::string id; std::getline(in, id);) ids.push_back(id);
+        return ids;
+    }
+
+    QRect geometry_of(const std::string& window) const {
+        std::istringstream in(xdotool({"getwindowgeometry", "--shell", window}).out);
+        int v[4] = {0, 0, 0, 0};
+        for (std::string line; std::getline(in, line);) {
+            for (const auto& [key, i] :
+                 {std::pair{"X=", 0}, {"Y=", 1}, {"WIDTH=", 2}, {"HEIGHT=", 3}}) {
+                if (line.starts_with(key)) v[i] = std::atoi(line.c_str() + std::strlen(key));
+            }
+        }
+        return QRect(v[0], v[1], v[2], v[3]);
+    }
+
+    // The pointer rested on `at`: the hint that comes up within two
+    // seconds, as a window of its own; empty if none does.
+    QRect hint_at(QPoint at) const {
+        const std::vector<std::string> before = windows();
+        xdotool({"mousemove", std::to_string(at.x() - 1), std::to_string(at.y())});
+        xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+        const auto deadline = Clock::now() + 2s;
+        while (Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            for (const std::string& w : windows()) {
+                if (std::find(before.begin(), before.end(), w) == before.end()) {
+                    return geometry_of(w);
+                }
+            }
+        }
+        return {};
     }
 
     bool notice_shown() const {
@@ -132,6 +175,68 @@ TEST_F(SkinMakerOnX, WatchShowsEachSaveAndKeepsTheLastGoodFace) {
         ASSERT_TRUE(shown) << "picture renamed over, time " << i + 1;
         EXPECT_LE(*shown, kShowsWithin);
     }
+}
+
+// The map's outlines lie on each element's outermost window pixels, in its
+// group's colour, at 1x, at 2x and in fullscreen; its hint is several lines
+// where a button's own is one.
+TEST_F(SkinMakerOnX, F9MapsTheElementsAtEveryZoom) {
+    start({});
+    ASSERT_FALSE(m_window.empty());
+    const QRect button_hint = hint_at(rect_of("btn_game_a_top").center());
+    ASSERT_FALSE(button_hint.isEmpty()) << "no hint over GAME A";
+    xdotool({"mousemove", std::to_string(m_face.x() + 30), std::to_string(m_face.y() + 30)});
+    xdotool({"key", "F9"});
+    std::this_thread::sleep_for(300ms);
+
+    struct Edge {
+        const char* element;
+        QColor colour;  // its group's
+    };
+    const Edge edges[] = {
+        {"btn_game_a_top", QColor(255, 40, 40)},
+        {"im_panel_time_1", QColor(0, 110, 255)},
+        {"im_hero_11", QColor(255, 140, 0)},
+    };
+    // `origin`: where face pixel (0, 0) lies on the screen; `scale` window
+    // pixels a face pixel.
+    const auto expect_outlines = [&](QPoint origin, int scale) {
+        const QImage s = shot();
+        for (const Edge& e : edges) {
+            SCOPED_TRACE(::testing::Message() << e.element << " at " << scale << "x");
+            const QRect face = rect_of(e.element).translated(-m_face);
+            const QRect r(origin + face.topLeft() * scale, face.size() * scale);
+            const int y = r.center().y();
+            EXPECT_EQ(s.pixelColor(r.left(), y), e.colour);
+            EXPECT_EQ(s.pixelColor(r.right(), y), e.colour);
+            EXPECT_EQ(s.pixelColor(r.center().x(), r.bottom()), e.colour);
+            EXPECT_NE(s.pixelColor(r.left() + 1, y), e.colour);
+        }
+    };
+    expect_outlines(m_face, 1);
+    const QRect map_hint = hint_at(rect_of("btn_game_a_top").center());
+    EXPECT_GT(map_hint.height(), 2 * button_hint.height()) << "the map's hint is not the button's";
+
+    xdotool({"mousemove", std::to_string(m_face.x() + 30), std::to_string(m_face.y() + 30)});
+    xdotool({"key", "F6"});
+    std::this_thread::sleep_for(500ms);
+    const QRect zoomed = geometry_of(m_window);
+    ASSERT_EQ(zoomed.size(), QSize(2 * 564, 2 * 372));
+    expect_outlines(zoomed.topLeft(), 2);
+
+    // Fullscreen at 2x: the face centred on a screen half the size.
+    const QPoint centred = QPoint(XServer::kWidth / 2 - 564, XServer::kHeight / 2 - 372) / 2 * 2;
+    xdotool({"key", "F12"});
+    std::this_thread::sleep_for(800ms);
+    expect_outlines(centred, 2);
+
+    xdotool({"key", "F9"});
+    std::this_thread::sleep_for(300ms);
+    const QImage off = shot();
+    const QRect face = rect_of("btn_game_a_top").translated(-m_face);
+    EXPECT_NE(off.pixelColor(centred.x() + face.left() * 2, centred.y() + face.center().y() * 2),
+              QColor(255, 40, 40))
+        << "F9 again takes the map away";
 }
 
 }  // namespace

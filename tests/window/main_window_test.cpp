@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,25 @@ TEST_F(MainWindowTest, HintsNameTheBoundKeys) {
     EXPECT_TRUE(window.hint_of(kGameADown).isEmpty());
 }
 
+// With F9's map on, the hint over an element names it rather than its key.
+TEST_F(MainWindowTest, WithTheElementMapTheHintNamesTheElement) {
+    lay_out(false);
+    window.show();
+    const QPoint at = centre_of(kGameATop);
+    const auto hint = [&] {
+        QHelpEvent e(QEvent::ToolTip, at, window.mapToGlobal(at));
+        QApplication::sendEvent(&window, &e);
+        return QToolTip::text();
+    };
+    ASSERT_FALSE(window.hint_of(kGameATop).isEmpty());
+    EXPECT_EQ(hint(), window.hint_of(kGameATop));
+    window.show_element_map(true);
+    EXPECT_TRUE(hint().startsWith(QStringLiteral("[Image4] btn_game_a_top\n")))
+        << hint().toStdString();
+    window.show_element_map(false);
+    EXPECT_EQ(hint(), window.hint_of(kGameATop));
+}
+
 TEST_F(MainWindowTest, KeysDriveTheDeviceAndLosingFocusReleasesThem) {
     lay_out(false);
     device.start();
@@ -482,12 +502,12 @@ TEST_F(MainWindowTest, TheFacePictureIsTransparentWhereTheScreenShowsThrough) {
     }
 }
 
-TEST_F(MainWindowTest, F5ToF8AreTheWindowsOwnAndReachNoBinding) {
+TEST_F(MainWindowTest, F5ToF9AreTheWindowsOwnAndReachNoBinding) {
     lay_out(false);
     device.start();
-    int muted = 0, shots = 0, zoom = 0;
-    window.set_own_keys(
-        {[&](int step) { zoom = zoom * 10 + step + 2; }, [&] { ++muted; }, [&] { ++shots; }});
+    int muted = 0, shots = 0, zoom = 0, maps = 0;
+    window.set_own_keys({[&](int step) { zoom = zoom * 10 + step + 2; }, [&] { ++muted; },
+                         [&] { ++shots; }, [&] { ++maps; }});
     const auto before = device.state().Gam_Mode;
     key(QEvent::KeyPress, Qt::Key_F6);
     key(QEvent::KeyPress, Qt::Key_F5);
@@ -498,7 +518,9 @@ TEST_F(MainWindowTest, F5ToF8AreTheWindowsOwnAndReachNoBinding) {
     QApplication::sendEvent(&window, &repeat);
     QKeyEvent shifted(QEvent::KeyPress, Qt::Key_F7, Qt::ShiftModifier);
     QApplication::sendEvent(&window, &shifted);
+    key(QEvent::KeyPress, Qt::Key_F9);
     EXPECT_EQ(muted, 1);
+    EXPECT_EQ(maps, 1);
     EXPECT_EQ(shots, 1) << "a held key takes one screenshot";
     EXPECT_EQ(zoom, 31) << "F6 one step larger, F5 one smaller";
     EXPECT_EQ(device.state().Gam_Mode, before);

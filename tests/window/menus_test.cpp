@@ -272,7 +272,7 @@ TEST_F(MenusTest, ShortcutsRunTheNotificationThenTheCommand) {
     }
     log.clear();
     EXPECT_FALSE(key(Qt::Key_F1, Qt::ShiftModifier));
-    EXPECT_FALSE(key(Qt::Key_F9));
+    EXPECT_FALSE(key(Qt::Key_F11));
     EXPECT_TRUE(log.empty());
 }
 

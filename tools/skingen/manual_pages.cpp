@@ -560,31 +560,27 @@ std::optional<QString> write_manual(const QString& run_folder) {
         p.setFont(font(true, 10));
         p.drawText(QRect(212, 42, 190, 14), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("More keys; right-click for the menu"));
-        const std::pair<const char*, const char*> menu[] = {{"F1", "About"},
-                                                            {"F2", "Readme.txt"},
-                                                            {"F3", "Whatsnew.txt"},
-                                                            {"F4", "This manual"},
-                                                            {"F5/F6", "Zoom out or in"},
-                                                            {"F7", "Sound off or on"},
-                                                            {"F8", "Screenshot"},
-                                                            {"F12", "Fullscreen or window"},
-                                                            {"Esc", "Exit"}};
-        y = 59;
+        const std::pair<const char*, const char*> menu[] = {
+            {"F1", "About"},       {"F2", "Readme.txt"},          {"F3", "Whatsnew.txt"},
+            {"F4", "This manual"}, {"F5/F6", "Zoom out or in"},   {"F7", "Sound off or on"},
+            {"F8", "Screenshot"},  {"F9", "Map of the elements"}, {"F12", "Fullscreen or window"},
+            {"Esc", "Exit"}};
+        y = 58;
         for (const auto& [cap, what] : menu) {
-            key_cap(p, QRect(212, y, 38, 15), QString::fromLatin1(cap));
+            key_cap(p, QRect(212, y, 38, 14), QString::fromLatin1(cap));
             p.setPen(kInk);
             p.setFont(font(false, 10));
-            p.drawText(QRect(256, y, 146, 15), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRect(256, y, 146, 14), Qt::AlignLeft | Qt::AlignVCenter,
                        QString::fromLatin1(what));
-            y += 16;
+            y += 15;
         }
         text(p, QRect(212, y + 1, 190, 26),
              QStringLiteral("The menu also opens the configuration file and the key settings, "
                             "and resets the high scores."),
              8);
-        p.fillRect(QRect(14, 226, 387, 1), kSpotTint);
+        p.fillRect(QRect(14, 229, 387, 1), kSpotTint);
         text(
-            p, QRect(14, 231, 387, 14),
+            p, QRect(14, 233, 387, 14),
             QStringLiteral("In this manual: the %1 turn the pages, %2 closes it; drag a page "
                            "to move it.")
                 .arg(spot(QStringLiteral("<b>arrow keys</b>")), spot(QStringLiteral("<b>Esc</b>"))),
