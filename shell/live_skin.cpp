@@ -9,10 +9,10 @@
 namespace tamarind::shell {
 
 LiveSkin::LiveSkin(window::MainWindow& window, std::filesystem::path config_file,
-                   const std::filesystem::path& program_folder)
+                   SkinReport& report)
     : m_window(window),
       m_config_file(std::move(config_file)),
-      m_report(m_config_file.parent_path(), program_folder),
+      m_report(report),
       m_watch(m_config_file, [this] { reload(); }) {}
 
 void LiveSkin::reload() {

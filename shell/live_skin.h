@@ -19,10 +19,10 @@ namespace tamarind::shell {
 
 class LiveSkin final {
 public:
-    // `config_file` is the Config.ini `window` was laid out from;
-    // `program_folder` the program's own, whose sounds a skin may use.
-    LiveSkin(window::MainWindow& window, std::filesystem::path config_file,
-             const std::filesystem::path& program_folder);
+    // `config_file` is the Config.ini `window` was laid out from; `report`
+    // prints the checker's findings of each load. Both references must
+    // outlive this object.
+    LiveSkin(window::MainWindow& window, std::filesystem::path config_file, SkinReport& report);
 
 private:
     void reload();
@@ -30,7 +30,7 @@ private:
     window::MainWindow& m_window;
     const std::filesystem::path m_config_file;
     bool m_problem_shown = false;  // the notice names the last failure
-    SkinReport m_report;
+    SkinReport& m_report;
     skin::SkinWatch m_watch;
 };
 
