@@ -12,6 +12,8 @@
 #                                    build-windows/ (Qt and SDL2 for Windows
 #                                    are built once into WINDOWS_CACHE)
 #   make windows-test                runs its tests under Wine
+#   make docs-pictures               redraws the committed pictures that the
+#                                    build draws (docs/skin-elements.png)
 #
 # Variables: BUILD (build folder), WERROR=ON, SANITIZE=ON, JOBS, PREFIX,
 # WINDOWS_CACHE.
@@ -28,7 +30,7 @@ WINDOWS_CACHE ?= $(HOME)/.cache/tamarind-windows
 
 CMAKE_FLAGS = -G Ninja -DTAMARIND_WERROR=$(WERROR) -DTAMARIND_SANITIZE=$(SANITIZE)
 
-.PHONY: setup configure build run demo test bench fuzz install uninstall deb windows windows-test clean
+.PHONY: setup configure build run demo test bench fuzz install uninstall deb windows windows-test docs-pictures clean
 
 setup:
 	@bash tools/setup.sh
@@ -86,6 +88,10 @@ windows-test:
 	@JOBS=$(JOBS) bash packaging/windows/build.sh $(WINDOWS_BUILD) $(WINDOWS_CACHE) \
 	  core_tests skin_tests input_tests input_qt_tests shell_tests
 	@bash packaging/windows/test.sh $(WINDOWS_BUILD)
+
+docs-pictures: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target skin_element_map
+	@cp $(BUILD)/docs/skin-elements.png docs/skin-elements.png
 
 clean:
 	rm -rf $(BUILD)

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <cstdio>
 
+#include "tools/skingen/element_map.h"
 #include "tools/skingen/manual_pages.h"
 #include "tools/skingen/preview.h"
 #include "tools/skingen/skin_writer.h"
@@ -21,6 +22,8 @@ constexpr const char* kUsage =
     "         compose the face from the folder's Config.ini in one state\n"
     "       skingen --preview-all <run-folder> <out-folder>\n"
     "         every state as <state>.png\n"
+    "       skingen --element-map <run-folder> <out.png>\n"
+    "         the face with every element outlined and numbered (ImageN)\n"
     "states: %s\n";
 
 int fail(const QString& message) {
@@ -67,6 +70,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 4 && args[0] == "--preview") return preview(args[1], args[2], args[3]);
+    if (args.size() == 3 && args[0] == "--element-map") {
+        QString error;
+        const auto map = tamarind::skingen::render_element_map(args[1], &error);
+        if (!map) return fail(error);
+        if (!map->save(args[2], "png")) return fail(QStringLiteral("cannot write %1").arg(args[2]));
+        return 0;
+    }
     if (args.size() == 3 && args[0] == "--preview-all") {
         if (!QDir().mkpath(args[2])) return fail(QStringLiteral("cannot create %1").arg(args[2]));
         for (const QString& state : tamarind::skingen::preview_states()) {
