@@ -52,6 +52,18 @@ MainWindow::MainWindow(core::Device& device, const input::KeyBindings& keys, QWi
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::set_fullscreen(bool on) {
+    m_fullscreen = on;
+    // A Wayland client cannot place its window: one of the screen's size
+    // would go where the compositor puts windows, below its panel. There
+    // the fullscreen view asks for the compositor's fullscreen (taking
+    // effect at the first show when the window is not shown yet).
+    if (m_wayland) {
+        setWindowState(on ? windowState() | Qt::WindowFullScreen
+                          : windowState() & ~Qt::WindowFullScreen);
+    }
+}
+
 skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file, QSize screen) {
     return lay_out(config_file, skin::read_skin_config(config_file), screen);
 }

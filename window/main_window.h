@@ -48,8 +48,9 @@ public:
     ~MainWindow() override;
 
     // Vid_Fullscreen: read by the layout, the pointer and the game menu.
+    // On Wayland it is the compositor's fullscreen state as well.
     bool fullscreen() const { return m_fullscreen; }
-    void set_fullscreen(bool on) { m_fullscreen = on; }
+    void set_fullscreen(bool on);
 
     // Runs Gfx_Init_Game for the current display mode on the primary screen
     // (or `screen` when given) and applies the result: size, colours, mask,

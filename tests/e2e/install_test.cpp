@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -122,9 +123,9 @@ QImage preview_of(const fs::path& folder, const fs::path& file) {
 // The face centred on the X screen, once it looks like `preview` (or after
 // ten seconds, as it is then).
 QImage centred_face(const std::string& display, const QImage& preview) {
-    const QRect rect(QPoint((XServer::kWidth - preview.width()) / 2,
-                            (XServer::kHeight - preview.height()) / 2),
-                     preview.size());
+    const QRect rect(
+        QPoint((XServer::kWidth - preview.width()) / 2, (XServer::kHeight - preview.height()) / 2),
+        preview.size());
     QImage face;
     for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
         std::this_thread::sleep_for(200ms);
@@ -170,8 +171,8 @@ public:
     QImage screenshot() const {
         const fs::path folder = m_runtime.make_folder("shot-" + std::to_string(++m_shots));
         SpawnOptions options;
-        options.env = environment({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"},
-                                  client_environment());
+        options.env =
+            environment({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}, client_environment());
         options.working_dir = folder;
         if (run_all({"weston-screenshooter"}, options).status != 0) return {};
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -209,8 +210,7 @@ protected:
 
     // The installed program started from a home folder of its own, with
     // these settings (none: a first start) and this environment besides.
-    std::unique_ptr<Process> start(const std::string& settings,
-                                   const std::vector<std::string>& env,
+    std::unique_ptr<Process> start(const std::string& settings, const std::vector<std::string>& env,
                                    const std::vector<std::string>& args = {}) {
         m_home = std::make_unique<testing::TempDir>();
         return start_in(*m_home, settings, args, env);
@@ -227,16 +227,20 @@ protected:
         options.working_dir = home.path();
         options.out_file = home.path() / "program.log";
         const char* asan = std::getenv("ASAN_OPTIONS");
-        std::vector<std::string> replaced = {
-            "DISPLAY",         "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "HOME",
-            "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "SDL_AUDIODRIVER", "ASAN_OPTIONS",
-            "TAMARIND_TRACE_START"};
+        std::vector<std::string> replaced = {"DISPLAY",
+                                             "WAYLAND_DISPLAY",
+                                             "QT_QPA_PLATFORM",
+                                             "HOME",
+                                             "XDG_CONFIG_HOME",
+                                             "XDG_RUNTIME_DIR",
+                                             "SDL_AUDIODRIVER",
+                                             "ASAN_OPTIONS",
+                                             "TAMARIND_TRACE_START"};
         for (const std::string& e : env) replaced.push_back(e.substr(0, e.find('=')));
-        options.env = environment(
-            replaced,
-            {"HOME=" + home.path().string(), "SDL_AUDIODRIVER=dummy",
-             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                 "detect_leaks=0"});
+        options.env =
+            environment(replaced, {"HOME=" + home.path().string(), "SDL_AUDIODRIVER=dummy",
+                                   std::string("ASAN_OPTIONS=") +
+                                       (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"});
         options.env.insert(options.env.end(), env.begin(), env.end());
         std::vector<std::string> argv{m_command};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -313,10 +317,9 @@ TEST_F(Installed, ValidatorsReportNoErrorOrWarning) {
     for (const char* page : {"tamarind.6.gz", "tamarind-device.6.gz"}) {
         SpawnOptions options;
         options.env = environment({"MANWIDTH", "LANG", "LC_ALL"}, {"LC_ALL=C.UTF-8"});
-        const Output r = run_all(
-            {"sh", "-c", "man --warnings -l \"$0\" 2>&1 >/dev/null",
-             (prefix() / "share/man/man6" / page).string()},
-            options);
+        const Output r = run_all({"sh", "-c", "man --warnings -l \"$0\" 2>&1 >/dev/null",
+                                  (prefix() / "share/man/man6" / page).string()},
+                                 options);
         EXPECT_EQ(r.status, 0) << page;
         EXPECT_EQ(r.out, "") << page;
     }
@@ -351,8 +354,8 @@ void expect_window_icon(const std::string& display, const std::string& window,
             for (int p = 0; p < 32 * 32; ++p) {
                 got.setPixel(p % 32, p / 32, static_cast<QRgb>(values[i + 2 + p]));
             }
-            const QImage want(QString::fromStdString(
-                (theme / "32x32/apps" / (kId + ".png")).string()));
+            const QImage want(
+                QString::fromStdString((theme / "32x32/apps" / (kId + ".png")).string()));
             EXPECT_LT(difference(got, want), 1.0) << "the window icon is the theme's icon";
             found32 = true;
         }
@@ -419,7 +422,8 @@ TEST_F(Installed, StartsFromTheHomeFolderWithFreshSettingsAndShowsTheFace) {
 
     // Fullscreen, the first start's mode, with the face centred.
     EXPECT_LT(share_unlike(preview, centred_face(display, preview)), 0.005)
-        << "the face is not the skin's picture; the program's output:\n" << log();
+        << "the face is not the skin's picture; the program's output:\n"
+        << log();
 
     expect_window_icon(display, face_window, prefix() / "share/icons/hicolor");
     EXPECT_TRUE(fs::is_regular_file(m_home->path() / ".config/Corvenna/Tamarind50.conf"));
@@ -462,6 +466,46 @@ TEST_F(Installed, RunsUnderWaylandAndPaintsTheFace) {
     EXPECT_TRUE(program->running()) << log();
 }
 
+// Fullscreen on a compositor alone: a client cannot place its window
+// there, so the view is the compositor's fullscreen, over its panel, with
+// the face centred on the whole output: the picture X11 shows of the same
+// start, where the window covers the screen from its corner.
+TEST_F(Installed, FullscreenUnderWaylandCoversThePanelAsOnX) {
+    const std::string settings = "SplashScreen=0\nSoundMode=0\nFullscreenMode=1\n";
+    const QImage preview = power_on_preview();
+    const QRect centred(
+        QPoint((XServer::kWidth - preview.width()) / 2, (XServer::kHeight - preview.height()) / 2),
+        preview.size());
+    const auto shown = [&](const std::function<QImage()>& screenshot) {
+        QImage screen;
+        for (const auto deadline = Clock::now() + 20s; Clock::now() < deadline;) {
+            screen = screenshot();
+            if (!screen.isNull() && share_unlike(preview, screen.copy(centred)) < 0.005) break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return screen;
+    };
+    QImage on_x;
+    {
+        const XServer server;
+        const auto program = start(settings, {"DISPLAY=" + server.display()});
+        on_x = shown([&] { return screenshot(server.display()); });
+    }
+    ASSERT_LT(share_unlike(preview, on_x.copy(centred)), 0.005) << log();
+
+    const Weston weston;
+    std::vector<std::string> env = weston.client_environment();
+    env.push_back("QT_QPA_PLATFORM=wayland");
+    const auto program = start(settings, env);
+    const QImage on_wayland = shown([&] { return weston.screenshot(); });
+    EXPECT_LT(share_unlike(preview, on_wayland.copy(centred)), 0.005) << "not centred\n" << log();
+    // The band weston's panel takes, clear of its clock.
+    const QRect band(XServer::kWidth / 4, 2, XServer::kWidth / 2, 20);
+    EXPECT_LT(difference(on_x.copy(band), on_wayland.copy(band)), 3) << "the panel is over it";
+    EXPECT_LT(difference(on_x, on_wayland), 3);
+    EXPECT_TRUE(program->running()) << log();
+}
+
 // With both displays, as under a Wayland session with XWayland, the
 // program takes X11: its window is on the X server, none on the compositor.
 TEST_F(Installed, TakesXWhenBothDisplaysArePresent) {
@@ -485,7 +529,8 @@ TEST_F(Installed, ReadsASkinOfOnesOwnWithSkin) {
     for (const char* part : {"Config.ini", "Graphics", "Sound", "Readme.txt", "Whatsnew.txt"}) {
         fs::copy(app_dir() / part, skin / part, fs::copy_options::recursive);
     }
-    const QString body = QString::fromStdString((skin / "Graphics/Skin/im_background.bmp").string());
+    const QString body =
+        QString::fromStdString((skin / "Graphics/Skin/im_background.bmp").string());
     QImage picture(body);
     ASSERT_FALSE(picture.isNull());
     picture.invertPixels();
@@ -495,14 +540,15 @@ TEST_F(Installed, ReadsASkinOfOnesOwnWithSkin) {
 
     // The desktop's open action, as a program on the PATH that notes what
     // it was asked to open.
-    const fs::path opener = m_home->write("bin/xdg-open",
-                                          "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$HOME/opened\"\n");
+    const fs::path opener =
+        m_home->write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$HOME/opened\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     m_command = (bin_dir() / "tamarind").string();
-    const auto program = start_in(
-        *m_home, kWindowedAtOnce, {"--skin", skin.string()},
-        {"DISPLAY=" + display, "PATH=" + (m_home->path() / "bin").string() + ":" + (path ? path : "")});
+    const auto program =
+        start_in(*m_home, kWindowedAtOnce, {"--skin", skin.string()},
+                 {"DISPLAY=" + display,
+                  "PATH=" + (m_home->path() / "bin").string() + ":" + (path ? path : "")});
     const std::string window = visible_window(display, *program);
     ASSERT_FALSE(window.empty()) << log();
 
@@ -539,8 +585,8 @@ TEST_F(Installed, SaysSoWhenTheSkinFolderHasNoConfig) {
     testing::TempDir folders;
     folders.make_folder("odd/Config.ini");  // a folder of that name is no file
     for (const fs::path& folder : {folders.path() / "missing", folders.path() / "odd"}) {
-        const auto program = start(kWindowedAtOnce, {"DISPLAY=" + server.display()},
-                                   {"--skin", folder.string()});
+        const auto program =
+            start(kWindowedAtOnce, {"DISPLAY=" + server.display()}, {"--skin", folder.string()});
         const std::string box = visible_window(server.display(), *program);
         ASSERT_FALSE(box.empty()) << folder << log();
         EXPECT_EQ(xdotool(server.display(), {"getwindowname", box}).out, "Tamarind\n");
@@ -558,11 +604,10 @@ TEST(Uninstall, RemovesEveryFileAndEveryFolderTheInstallMade) {
     ASSERT_EQ(install_into(prefix).status, 0);
     ASSERT_TRUE(fs::exists(prefix / TAMARIND_INSTALL_APPDIR / "Config.ini"));
 
-    const Output r = run_all({TAMARIND_CMAKE,
-                              "-DMANIFEST=" + (kBuildDir / "install_manifest_tamarind.txt").string(),
-                              "-DFOLDERS=" + (kBuildDir / "install_folders_tamarind.txt").string(),
-                              std::string("-DAPPDIR=") + TAMARIND_INSTALL_APPDIR, "-P",
-                              TAMARIND_UNINSTALL_SCRIPT});
+    const Output r = run_all(
+        {TAMARIND_CMAKE, "-DMANIFEST=" + (kBuildDir / "install_manifest_tamarind.txt").string(),
+         "-DFOLDERS=" + (kBuildDir / "install_folders_tamarind.txt").string(),
+         std::string("-DAPPDIR=") + TAMARIND_INSTALL_APPDIR, "-P", TAMARIND_UNINSTALL_SCRIPT});
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
