@@ -86,19 +86,31 @@ skin::LayoutOutcome MainWindow::reload_skin() {
 skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config_file,
                                              const skin::Result<skin::SkinConfig>& config,
                                              QSize screen, bool keep_last_good) {
+    // The window has the screen less its panels to lie in.
+    QSize window_area = screen;
     if (screen.isEmpty()) {
-        if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
+        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+            screen = primary->size();
+            window_area = primary->availableGeometry().size();
+        }
     }
     const double scale_before = m_scale;
     const QSize screen_before = m_screen;
+    const QSize window_area_before = m_window_area;
     const QSize game_size_before = m_game_size;
     m_config_file = config_file;
     if (config) m_game_size = {config->common.GameWidth, config->common.GameHeight};
     m_screen = screen;
+    m_window_area = window_area;
     // Zoomed in fullscreen, the face is laid out on the screen as the zoom
     // shows it: a screen that many times smaller, the backdrop on it too.
-    m_scale = m_fullscreen && m_zoom != 1 ? zoom_scale(m_zoom, game_size(), screen, true) : 1;
-    skin::LayoutRequest request{config_file, screen_at_scale(screen, m_scale), m_fullscreen};
+    // A face that does not fit at 1x is laid out on a screen as much
+    // larger, in the window too, so that none of it is cut off.
+    const QSize area = m_fullscreen ? screen : window_area;
+    m_scale = zoom_scale(m_zoom, m_game_size, area, m_fullscreen);
+    skin::LayoutRequest request{
+        config_file, screen_at_scale(area, m_fullscreen ? m_scale : std::min(m_scale, 1.0)),
+        m_fullscreen};
     request.keep_backdrop = !m_hold_backdrop || isVisible();
     using Status = skin::LayoutOutcome::Status;
     skin::LayoutOutcome outcome;
@@ -115,6 +127,7 @@ skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config
     if (keep_last_good ? outcome.status != Status::Done : outcome.status == Status::ConfigMissing) {
         m_scale = scale_before;
         m_screen = screen_before;
+        m_window_area = window_area_before;
         m_game_size = game_size_before;
         return outcome;
     }
@@ -125,7 +138,7 @@ skin::LayoutOutcome MainWindow::lay_out_pass(const std::filesystem::path& config
         const int position = n - kFirstDigitPosition + 1;
         if (position >= 1 && position <= 4) m_device.display().set_digit_skin_picture(position);
     }
-    if (windowed()) m_scale = zoom_scale(m_zoom, m_face.client, screen, false);
+    if (windowed()) m_scale = zoom_scale(m_zoom, m_face.client, window_area, false);
     if (m_element_map_shown && config) m_element_map.read(config_file, *config);
     if (keep_last_good) {
         resize_about_centre();
@@ -173,7 +186,7 @@ QSize MainWindow::game_size() const {
 void MainWindow::set_zoom(int choice) {
     m_zoom = choice;
     if (m_fullscreen) return;
-    m_scale = zoom_scale(m_zoom, m_face.client, m_screen, false);
+    m_scale = zoom_scale(m_zoom, m_face.client, m_window_area, false);
     if (size() == window_size()) return;
     resize_about_centre();
     update_shape();
@@ -190,7 +203,8 @@ void MainWindow::resize_about_centre() {
 }
 
 int MainWindow::zoom_step(int direction) const {
-    return window::zoom_step(m_zoom, direction, game_size(), m_screen, m_fullscreen);
+    return window::zoom_step(m_zoom, direction, game_size(),
+                             m_fullscreen ? m_screen : m_window_area, m_fullscreen);
 }
 
 void MainWindow::update_face(const QRegion& dirty) {

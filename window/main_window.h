@@ -196,7 +196,8 @@ private:
     bool m_fullscreen = false;
     int m_zoom = 1;
     double m_scale = 1;
-    QSize m_screen;                                                          // of the last layout
+    QSize m_screen;       // of the last layout
+    QSize m_window_area;  // the same less the desktop's panels
     QSize m_game_size{skin::Common{}.GameWidth, skin::Common{}.GameHeight};  // of the last layout
     std::filesystem::path m_config_file;                                     // of the last layout
     const bool m_wayland;  // no shaped or self-placed windows there

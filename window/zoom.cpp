@@ -28,6 +28,7 @@ struct Step {
 
 std::vector<Step> steps_for(QSize face, QSize screen, bool fullscreen) {
     const double fit = fit_factor(face, screen);
+    if (fit >= kMinZoom && fit < 1) return {{kZoomFit, fit}};
     std::vector<Step> steps;
     for (int z = 1; z <= largest_whole(fit); ++z) steps.push_back({z, double(z)});
     if (fullscreen && fit > steps.back().scale) steps.push_back({kZoomFit, fit});
@@ -42,7 +43,10 @@ int zoom_choice_from_stored(int value) {
 
 double zoom_scale(int choice, QSize face, QSize screen, bool fullscreen) {
     const double fit = fit_factor(face, screen);
-    if (fit <= 1) return 1;
+    if (fit < kMinZoom) return 1;
+    // A face larger than the screen at 1x would lose its buttons off the
+    // edge: every choice comes to the largest factor that fits.
+    if (fit <= 1) return fit;
     if (!fullscreen) {
         const int largest = largest_whole(fit);
         return choice == kZoomFit ? largest : std::min(choice, largest);
@@ -90,8 +94,8 @@ QPoint regrown_corner(QPoint corner, QSize before, QSize after, const QRect& ava
 
 QString zoom_notice(int choice, double scale) {
     const QString factor = QString::number(scale, 'f', scale == std::round(scale) ? 0 : 1);
-    return choice == kZoomFit ? QStringLiteral("Zoom to fit, %1x (F5, F6)").arg(factor)
-                              : QStringLiteral("Zoom %1x (F5, F6)").arg(factor);
+    return choice == kZoomFit || scale < 1 ? QStringLiteral("Zoom to fit, %1x (F5, F6)").arg(factor)
+                                           : QStringLiteral("Zoom %1x (F5, F6)").arg(factor);
 }
 
 }  // namespace tamarind::window

@@ -1197,6 +1197,80 @@ TEST_F(ProgramOnX, QtsScalingShowsTheFaceLargerWithItsShapeAndButtons) {
     expect_zoomed_face(one, one_face, scaled, 2);
 }
 
+// A netbook's 1024 x 600 at Qt's scale 2 (512 x 300 to Qt): the face at
+// 1x does not fit. The window comes up at the largest factor that does,
+// whole, with its shape, its buttons and its hints there, F5 and F6 keep
+// it, and fullscreen shows the whole face too.
+class ProgramOnANetbook : public ProgramOnX {
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<XServer>(1024, 600); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    // The screen position of the face pixel `at`, the face at `scale`
+    // screen pixels a face pixel from `origin`.
+    static QPoint on_screen(QPointF origin, QPoint at, double scale) {
+        return (origin + QPointF(at) * scale).toPoint();
+    }
+
+    // GAME A pressed at its place on the screen shows its pressed picture.
+    void expect_game_a_takes_a_press(QPointF origin, double scale) {
+        const QRect pressed = element_rect(m_skin, "btn_game_a_down", QPoint(0, 0));
+        const QRect seen(on_screen(origin, pressed.topLeft(), scale),
+                         on_screen(origin, pressed.bottomRight(), scale));
+        const QImage before = shot();
+        const QPoint at = on_screen(origin, pressed.center(), scale);
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
+        ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
+        settle();
+        const QImage held = shot();
+        ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
+        EXPECT_GT(difference(before, held, seen.adjusted(2, 2, -2, -2)), kChanged);
+    }
+};
+
+TEST_F(ProgramOnANetbook, AFaceLargerThanTheScreenShowsWholeAtTheFactorThatFits) {
+    m_extra_env = {"QT_SCALE_FACTOR=2"};
+    start(kSkipDialog + "FullscreenMode=0\n");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    // 300 / 372 of the face in Qt's pixels, twice that on the screen.
+    const double scale = 2 * 300.0 / m_skin.common.GameHeight;
+    const QSize whole(std::lround(m_skin.common.GameWidth * scale), 600);
+    const QRect geometry = geometry_of_size(window, whole);
+    ASSERT_EQ(geometry.size(), whole) << log();
+    m_face = geometry.topLeft();
+    const QImage face = painted_face();
+    // The see-through corner shows the empty screen; the body at the far
+    // right, past RIGHT, and at the bottom is painted.
+    EXPECT_EQ(face.pixel(geometry.topLeft() + QPoint(1, 1)), qRgb(0, 0, 0));
+    const QRect right = element_rect(m_skin, "btn_right_top", QPoint(0, 0));
+    EXPECT_NE(face.pixel(on_screen(geometry.topLeft(), right.center(), scale)), qRgb(0, 0, 0));
+    EXPECT_NE(face.pixel(geometry.center().x(), geometry.bottom() - 20), qRgb(0, 0, 0));
+    expect_game_a_takes_a_press(geometry.topLeft(), scale);
+    const QRect game_a = element_rect(m_skin, "btn_game_a_top", QPoint(0, 0));
+    EXPECT_TRUE(hint_shows_at(on_screen(geometry.topLeft(), game_a.center(), scale)));
+
+    // F5 and F6 offer that one size: the window stays, nothing is stored.
+    for (const char* key : {"F6", "F5"}) {
+        ASSERT_EQ(xdotool({"key", key}).status, 0);
+        settle();
+        EXPECT_EQ(window_geometry(window).size(), whole) << key;
+    }
+    EXPECT_EQ(stored_settings().find("Zoom="), std::string::npos) << stored_settings();
+
+    // Fullscreen: the whole face, centred, GAME A where it shows.
+    m_program.reset();
+    start(kSkipDialog + "FullscreenMode=1\n");
+    const std::string full = find_window();
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(window_geometry(full), QRect(0, 0, 1024, 600)) << log();
+    const QPointF origin((1024 - m_skin.common.GameWidth * scale) / 2, 0);
+    m_face = origin.toPoint();
+    painted_face();
+    expect_game_a_takes_a_press(origin, scale);
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
 // "Fit" in fullscreen: the face as wide as the screen, centred from top to
 // bottom; GAME A takes a press at its place there.
 TEST_F(ProgramOnX, FullscreenFitShowsTheLargestFace) {

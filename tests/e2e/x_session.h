@@ -161,19 +161,20 @@ inline Output run(std::vector<std::string> argv, SpawnOptions options = {}) {
 }
 
 // An Xvfb server of its own on the first free display from :90 upwards,
-// kept as it is between clients, stopped when the object goes.
+// kept as it is between clients, stopped when the object goes; its screen
+// kWidth x kHeight unless told otherwise.
 class XServer {
 public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 
-    XServer() {
+    explicit XServer(int width = kWidth, int height = kHeight) {
         for (int n = 90; n < 160 && !m_server; ++n) {
             if (std::filesystem::exists(lock_file(n)) || std::filesystem::exists(socket(n)))
                 continue;
             auto server = std::make_unique<Process>(std::vector<std::string>{
                 "Xvfb", ":" + std::to_string(n), "-screen", "0",
-                std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten", "tcp",
+                std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
                 // By default the server resets when its last client goes,
                 // between two tests, and refuses the next one meanwhile.
                 "-noreset"});

@@ -9,9 +9,10 @@ namespace tamarind::window {
 namespace {
 
 constexpr QSize kFace{564, 372};
-constexpr QSize kFullHd{1920, 1080};  // fits 2.90x: 1080 / 372
-constexpr QSize kUhd{3840, 2160};     // fits 5.81x
-constexpr QSize kSmall{800, 600};     // fits 1.42x
+constexpr QSize kFullHd{1920, 1080};    // fits 2.90x: 1080 / 372
+constexpr QSize kUhd{3840, 2160};       // fits 5.81x
+constexpr QSize kSmall{800, 600};       // fits 1.42x
+constexpr QSize kNetbookAt2{512, 300};  // 1024 x 600 at Qt's scale 2: fits 0.81x
 
 TEST(Zoom, ChoicesComeToTheLargestThatFits) {
     const double full_hd_fit = 1080.0 / 372;
@@ -32,7 +33,14 @@ TEST(Zoom, ChoicesComeToTheLargestThatFits) {
         {kZoomFit, kFace, kFullHd, true, full_hd_fit},
         {kZoomFit, kFace, kUhd, true, 2160.0 / 372},
         {kZoomFit, kFace, kSmall, true, 800.0 / 564},
-        {kZoomFit, kFace, {500, 300}, true, 1},  // never smaller than 1x
+        // A face larger than the screen at 1x: every choice, windowed or
+        // not, comes to the largest factor that fits (a netbook at scale 2).
+        {kZoomFit, kFace, kNetbookAt2, true, 300.0 / 372},
+        {1, kFace, kNetbookAt2, true, 300.0 / 372},
+        {1, kFace, kNetbookAt2, false, 300.0 / 372},
+        {3, kFace, kNetbookAt2, false, 300.0 / 372},
+        {1, kFace, kFace, false, 1},         // just fits: 1x
+        {1, kFace * 20, kFullHd, false, 1},  // no face at all: left to the layout to cut
         {3, {}, kFullHd, false, 1},
         {kZoomFit, kFace, {}, true, 1},
     };
@@ -61,7 +69,10 @@ TEST(Zoom, StepsGoThroughWholeFactorsThenFitAndStopAtEitherEnd) {
         {3, -1, kFullHd, true, 2},
         {4, +1, kUhd, false, 4},
         {4, +1, kUhd, true, kZoomFit},
-        {1, +1, {500, 300}, true, 1},
+        // Where only "fit" fits, it is the one step and the choice stays.
+        {1, +1, kNetbookAt2, true, 1},
+        {2, -1, kNetbookAt2, false, 2},
+        {kZoomFit, +1, kNetbookAt2, false, kZoomFit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.choice << (c.direction < 0 ? " F5" : " F6") << " on "
@@ -83,6 +94,7 @@ TEST(Zoom, RectanglesCoverWhatTheyTouchAndPointsFallOnTheirPixel) {
     EXPECT_EQ(window_to_face(QPointF(-0.5, 7), 4), QPoint(-1, 1));
     EXPECT_EQ(zoom_notice(2, 2), "Zoom 2x (F5, F6)");
     EXPECT_EQ(zoom_notice(kZoomFit, 1080.0 / 372), "Zoom to fit, 2.9x (F5, F6)");
+    EXPECT_EQ(zoom_notice(1, 300.0 / 372), "Zoom to fit, 0.8x (F5, F6)");
 }
 
 }  // namespace
