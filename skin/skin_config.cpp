@@ -52,7 +52,9 @@ Result<SkinConfig> read_skin_config(const std::filesystem::path& config_file) {
         case files::ReadStatus::NotRegular:
             return Error{std::string(kConfigMissingMessage)};
         case files::ReadStatus::Failed:
-            if (outcome.error == ENOENT) return Error{std::string(kConfigMissingMessage)};
+            if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
+                return Error{std::string(kConfigMissingMessage)};
+            }
             return Error{config_file.string() +
                          ": error: cannot read it: " + outcome.reason(IniFile::kMaxFileSize)};
         case files::ReadStatus::TooLarge:

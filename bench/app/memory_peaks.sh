@@ -5,6 +5,8 @@
 #
 #   bench/app/memory_peaks.sh [PROGRAM...]     default: build/app/tamarind
 #
+# With two programs the last column is the first one's peak over the second's.
+#
 #   config    a Config.ini of 256 MiB (the shipped one and comment lines)
 #   replay    --replay with a script of 64 MiB of "face" lines
 #   pictures  85 elements naming one 8192 x 8192 32-bit bitmap (256 MiB)
@@ -75,8 +77,9 @@ declare -A args=(
     [replay]="--replay $work/face.script"
     [pictures]="--skin $work/picture_skin"
 )
+for i in "${!programs[@]}"; do echo "program $((i + 1)): ${programs[i]}"; done
 printf '%-10s' case
-for p in "${programs[@]}"; do printf ' %22s' "$p" | tail -c 23; done
+for i in "${!programs[@]}"; do printf ' %10s' "program $((i + 1))"; done
 [ ${#programs[@]} -eq 2 ] && printf ' %8s' ratio
 echo
 for name in config replay pictures; do
@@ -85,7 +88,7 @@ for name in config replay pictures; do
     for p in "${programs[@]}"; do
         # shellcheck disable=SC2086 # the arguments are words
         figures+=("$(peak_mib "$p" ${args[$name]})")
-        printf ' %18s MiB' "${figures[-1]}"
+        printf ' %6s MiB' "${figures[-1]}"
     done
     if [ ${#figures[@]} -eq 2 ]; then
         awk -v a="${figures[0]}" -v b="${figures[1]}" 'BEGIN { printf " %7.2fx", a / b }'

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QPainter>
 
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +178,7 @@ TEST_F(ShownPart, ABatchGivesWhatDecodingOneByOneGives) {
     EXPECT_EQ(late->image.size(), QSize(7, 5));
 }
 
+#ifndef _WIN32  // inotify tells what was read
 // A 32-bit bitmap of `side` x `side` pixels, all black, written sparse.
 std::filesystem::path sparse_bitmap(const std::filesystem::path& file, int side) {
     const std::uint32_t data = 4u * side * side;
@@ -211,6 +214,7 @@ TEST_F(ShownPart, ABatchReadsNoFileLargerThanAThreadsShare) {
     ASSERT_TRUE(taken) << taken.error().message;
     EXPECT_EQ(taken->image.size(), QSize(4096, 4096));
 }
+#endif
 
 // The whole pass on a screen smaller than its backdrop: the face gets the
 // part of the backdrop the screen shows, and the pictures of the pass.
