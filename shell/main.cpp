@@ -31,10 +31,7 @@
 #include "shell/settings_store.h"
 #include "shell/skin_report.h"
 #include "skin/skin_paths.h"
-
-#ifndef TAMARIND_VERSION
-#define TAMARIND_VERSION "unknown"
-#endif
+#include "tamarind_version.h"
 
 namespace {
 
@@ -118,7 +115,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "tamarind " << TAMARIND_VERSION << '\n';
+        std::cout << "tamarind " << TAMARIND_VERSION_TEXT << '\n';
         return 0;
     }
 
@@ -175,7 +172,7 @@ int main(int argc, char** argv) {
     shell::FirstFrameTrace::install_if_asked();
     QApplication::setApplicationName(QStringLiteral("Tamarind"));
     QApplication::setOrganizationName(QString::fromUtf8(shell::kOrganisation));
-    QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(TAMARIND_VERSION_TEXT));
     QApplication::setDesktopFileName(QString::fromUtf8(shell::kDesktopFileName));
     // The icon of the desktop entry stands for the program in task bars;
     // drawn on a thread of its own and set by the event loop, so that

@@ -4,10 +4,12 @@
 // address of its own, so every link opens one of the documents shipped
 // beside the program; nothing here names a person or an invented address.
 
+#include "tamarind_version.h"
+
 namespace tamarind::shell {
 
 // The release line the start-up and about dialogs show.
-inline constexpr char kReleaseLine[] = "Tamarind 0.1 - December 2026";
+inline constexpr char kReleaseLine[] = TAMARIND_RELEASE_LINE;
 
 // The "web" link: the program's own description.
 inline constexpr char kWebDocument[] = "Readme.txt";

@@ -124,7 +124,7 @@ TEST_F(AboutFormTest, LabelsHaveTheirPlaceTextAndFont) {
         {"la_website_2", {212, 128, 168, 15}, kWebDocument, Link},
         {"la_email_2", {212, 152, 168, 15}, "Reporting a problem", Link},
     };
-    EXPECT_EQ(name, "Tamarind 0.1");
+    EXPECT_EQ(name, "Tamarind " TAMARIND_VERSION_SHORT);
     form.show_about();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +206,13 @@ TEST_F(AboutFormTest, OpensCentredFirstAndThenWhereItWasLeft) {
 }
 
 // The documents the links and the context menu open lie in the run folder,
-// as shipped.
+// as shipped, with this version and its release month filled in.
 TEST(Documents, AreLaidOutInTheRunFolder) {
+    const std::string_view line(kReleaseLine);
+    const std::pair<std::string, std::string> fields[] = {
+        {"@TAMARIND_VERSION_SHORT@", TAMARIND_VERSION_SHORT},
+        {"@TAMARIND_RELEASE_MONTH@", std::string(line.substr(line.find(" - ") + 3))},
+    };
     const std::filesystem::path app(TAMARIND_APP_DIR);
     const std::filesystem::path source = std::filesystem::path(TAMARIND_SOURCE_DIR) / "resources";
     for (const char* name : {kWebDocument, kContactDocument, kSupportDocument, kHistoryDocument}) {
@@ -218,7 +223,14 @@ TEST(Documents, AreLaidOutInTheRunFolder) {
         };
         const std::string shipped = read(app / name);
         EXPECT_GT(shipped.size(), 200u);
-        EXPECT_EQ(shipped, read(source / name));
+        std::string expected = read(source / name);
+        for (const auto& [field, value] : fields) {
+            for (auto at = expected.find(field); at != std::string::npos;
+                 at = expected.find(field)) {
+                expected.replace(at, field.size(), value);
+            }
+        }
+        EXPECT_EQ(shipped, expected);
     }
 }
 
