@@ -86,7 +86,7 @@ windows:
 windows-test:
 	@bash tools/setup.sh windows
 	@JOBS=$(JOBS) bash packaging/windows/build.sh $(WINDOWS_BUILD) $(WINDOWS_CACHE) \
-	  core_tests skin_tests input_tests input_qt_tests shell_tests
+	  core_tests files_tests skin_tests input_tests input_qt_tests shell_tests
 	@bash packaging/windows/test.sh $(WINDOWS_BUILD)
 
 docs-pictures: configure

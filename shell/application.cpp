@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QTimer>
 
 #include <chrono>
@@ -196,8 +197,9 @@ void Application::take_screenshot() {
     const ScreenshotResult result =
         save_screenshot(m_main->face_picture(), screenshot_folder(), QDateTime::currentDateTime());
     if (!result.error.isEmpty()) {
-        const QString where =
-            result.path.isEmpty() ? QString() : result.path + QStringLiteral(": ");
+        const QString where = result.path.isEmpty()
+                                  ? QString()
+                                  : QDir::toNativeSeparators(result.path) + QStringLiteral(": ");
         qWarning("tamarind: screenshot not saved: %s%s", qPrintable(where),
                  qPrintable(result.error));
     }

@@ -53,8 +53,8 @@ class Application final : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the five windows in their order. `config_folder` is the folder
-    // Config.ini is read from (see config_folder_of()); every file named
+    // Creates the five windows in their order. `config_folder` is the
+    // absolute folder Config.ini is read from (see config_folder_of()); every file named
     // without a folder resolves against it: the skin's folders, Sound/,
     // Readme.txt and Whatsnew.txt.
     // `watch_skin`: the skin is laid out again whenever its files change.

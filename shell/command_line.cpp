@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "files/path_text.h"
+
 namespace tamarind::shell {
 
 namespace {
@@ -37,10 +39,10 @@ ProgramOptions parse_options(const std::vector<std::string_view>& args) {
             if (arg == "--check-skin=") {
                 options.error = "--check-skin= needs a folder";
             } else if (arg.size() > 13) {
-                options.check_skin_folder = std::filesystem::path(arg.substr(13));
+                options.check_skin_folder = files::path_from_text(arg.substr(13));
             } else if (i + 1 < args.size() && !args[i + 1].empty() &&
                        !args[i + 1].starts_with('-')) {
-                options.check_skin_folder = std::filesystem::path(args[++i]);
+                options.check_skin_folder = files::path_from_text(args[++i]);
             }
             continue;
         }
@@ -63,7 +65,7 @@ ProgramOptions parse_options(const std::vector<std::string_view>& args) {
             if (!value || value->empty()) {
                 options.error = std::string(option.name) + " needs " + std::string(option.needs);
             } else {
-                options.*option.value = std::filesystem::path(*value);
+                options.*option.value = files::path_from_text(*value);
             }
         }
         if (!taken) options.others.emplace_back(arg);
@@ -75,7 +77,7 @@ ProgramOptions parse_options(const std::vector<std::string_view>& args) {
 }
 
 std::string skin_folder_message(const std::filesystem::path& folder) {
-    return "Configuration file (Config.ini) not found in " + folder.string() + ".";
+    return "Configuration file (Config.ini) not found in " + files::shown_path(folder) + ".";
 }
 
 }  // namespace tamarind::shell

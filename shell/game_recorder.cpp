@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "files/new_file.h"
+#include "files/path_text.h"
 #include "script/script_output.h"
 #include "script/script_step.h"
 
@@ -45,9 +46,9 @@ GameRecorder::GameRecorder(const std::filesystem::path& file, std::string& error
     // it is: a new name is the user's to choose.
     if (const int failure = files::create_new_file(file, m_file)) {
         error = failure == EEXIST
-                    ? "the recording " + file.string() +
+                    ? "the recording " + files::shown_path(file) +
                           " already exists and is not replaced: give --record a new file"
-                    : "cannot write the recording " + file.string() + ": " +
+                    : "cannot write the recording " + files::shown_path(file) + ": " +
                           std::generic_category().message(failure);
         m_failed = true;
         return;
@@ -62,7 +63,7 @@ void GameRecorder::write(const std::string& line) {
     if (failure == 0) return;
     // Said once; the game goes on without the rest of the recording.
     m_failed = true;
-    std::cerr << "tamarind: the recording " << m_path.string()
+    std::cerr << "tamarind: the recording " << files::shown_path(m_path)
               << " stops here, it cannot be written: " << std::generic_category().message(failure)
               << '\n';
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "files/path_text.h"
 #include "files/regular_file.h"
 #include "script/script_output.h"
 #include "shell/app_host.h"
@@ -28,11 +29,12 @@ std::optional<ReplayScript> read_replay_script(const std::filesystem::path& file
     std::string text;
     const files::ReadOutcome outcome = files::read_regular_file(file, kMaxReplayBytes, text);
     if (!outcome.read()) {
-        error = "cannot read the replay " + file.string() + ": " + outcome.reason(kMaxReplayBytes);
+        error = "cannot read the replay " + files::shown_path(file) + ": " +
+                outcome.reason(kMaxReplayBytes);
         return std::nullopt;
     }
     ReplayScript replay;
-    replay.name = file.string();
+    replay.name = files::shown_path(file);
     std::optional<std::uint64_t> play_line;
     const auto fail = [&](std::uint64_t number, const std::string& what) {
         error = replay.name + ": line " + std::to_string(number) + ": " + what;

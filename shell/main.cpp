@@ -2,10 +2,12 @@
 // over to the application, which creates the windows and runs the loop.
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/path_text.h"
 #include "resources/app_icon.h"
 #include "shell/app_info.h"
 #include "shell/application.h"
@@ -74,20 +77,49 @@ Fixed keys: F1 about, F2 Readme.txt, F3 Whatsnew.txt, F4 manual,
 Game controller: D-pad or left stick LEFT/RIGHT, A GAME A, B GAME B, X or Y TIME.
 )";
 
-// Where each thing is read from, with this program's own folders.
+// Where each thing is read from, with this program's own folders, written
+// with the system's own separators.
 void print_help(const std::filesystem::path& config_folder, const QString& settings_file) {
-    std::cout << kUsage << "\nRead from (FOLDER: " << config_folder.string() << "):\n"
-              << "  skin settings          FOLDER/Config.ini\n"
-              << "  skin and manual pages  the folders Config.ini names; relative ones in FOLDER\n"
-              << "                         (by default Graphics/Skin, Graphics/Backdrops and\n"
-              << "                         Graphics/Manual)\n"
-              << "  sound effects          FOLDER/Sound/*.wav\n"
-              << "  documents              FOLDER/Readme.txt, FOLDER/Whatsnew.txt\n"
-              << "  settings, high scores  "
+    std::string places =
+        "\nRead from (FOLDER: " + tamarind::files::shown_path(config_folder) +
+        "):\n"
+        "  skin settings          FOLDER/Config.ini\n"
+        "  skin and manual pages  the folders Config.ini names; relative ones in FOLDER\n"
+        "                         (by default Graphics/Skin, Graphics/Backdrops and\n"
+        "                         Graphics/Manual)\n"
+        "  sound effects          FOLDER/Sound/*.wav\n"
+        "  documents              FOLDER/Readme.txt, FOLDER/Whatsnew.txt\n";
+#ifdef _WIN32
+    std::replace(places.begin(), places.end(), '/', '\\');
+#endif
+    std::cout << kUsage << places << "  settings, high scores  "
               << (settings_file.isEmpty() ? "not stored: there is no home folder"
-                                          : settings_file.toStdString())
+                                          : QDir::toNativeSeparators(settings_file).toStdString())
               << '\n'
               << kKeys;
+}
+
+// The program's own folder, from the system: empty, with `problem` saying
+// why, when the system cannot give it (a path longer than it takes).
+std::filesystem::path own_folder(std::string& problem) {
+    std::error_code error;
+    const std::filesystem::path program = tamarind::files::program_file(error);
+    if (!error) return tamarind::shell::config_folder_of(program);
+    problem = "Tamarind cannot tell which folder it was started from (" + error.message() +
+              "), so it cannot find its Config.ini.";
+    return {};
+}
+
+// A folder named on the command line, made absolute: empty, with `problem`
+// saying why, when it cannot be (a working folder longer than the system
+// takes).
+std::filesystem::path given_folder(const std::filesystem::path& given, std::string& problem) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(given, error);
+    if (!error) return folder.lexically_normal();
+    problem = "Tamarind cannot use the folder " + tamarind::files::shown_path(given) + " (" +
+              error.message() + ").";
+    return {};
 }
 
 }  // namespace
@@ -97,21 +129,25 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     shell::settle_home_environment();
 #endif
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = tamarind::files::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const shell::ProgramOptions options = shell::parse_options(args);
     if (!options.error.empty()) {
         std::cerr << "tamarind: " << options.error << " (try --help)\n";
         return 2;
     }
     // The folder Config.ini is read from: --skin's, or the program's own.
-    const auto config_folder = [&options] {
-        return options.skin_folder
-                   ? std::filesystem::absolute(*options.skin_folder).lexically_normal()
-                   : shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString());
-    };
+    std::string folder_problem;
+    const std::filesystem::path own = own_folder(folder_problem);
+    const std::filesystem::path folder =
+        options.skin_folder ? given_folder(*options.skin_folder, folder_problem) : own;
     if (options.help) {
-        const QCoreApplication names(argc, argv);  // the program's own path; no display
-        print_help(config_folder(), QString::fromStdString(shell::SettingsLocation().name()));
+        if (folder.empty()) {
+            std::cerr << folder_problem << '\n';
+            return 1;
+        }
+        const QCoreApplication names(argc, argv);  // the settings' names; no display
+        print_help(folder, QString::fromStdString(shell::SettingsLocation().name()));
         return 0;
     }
     if (options.version) {
@@ -126,14 +162,14 @@ int main(int argc, char** argv) {
                       << "' (try --help)\n";
             return 2;
         }
-        const QCoreApplication names(argc, argv);  // the program's own path; no display
-        const std::filesystem::path own =
-            shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString());
-        const std::filesystem::path folder =
-            options.check_skin_folder
-                ? std::filesystem::absolute(*options.check_skin_folder).lexically_normal()
-                : config_folder();
-        return shell::run_skin_check(folder, own, std::cout, std::cerr);
+        const std::filesystem::path checked =
+            options.check_skin_folder ? given_folder(*options.check_skin_folder, folder_problem)
+                                      : folder;
+        if (checked.empty()) {
+            std::cerr << folder_problem << '\n';
+            return 1;
+        }
+        return shell::run_skin_check(checked, own, std::cout, std::cerr);
     }
 
     shell::SessionRecording recording;
@@ -198,7 +234,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::filesystem::path folder = config_folder();
+    if (folder.empty()) {
+        shell::QtMessageBox().show_error(folder_problem);
+        return 1;
+    }
     if (options.skin_folder) {
         // A folder of the user's own: say which one holds no Config.ini.
         const std::filesystem::path config = tamarind::skin::config_path_in(folder);
@@ -218,8 +257,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    shell::Application application(
-        folder, std::move(recording), options.watch,
-        shell::config_folder_of(QCoreApplication::applicationFilePath().toStdString()));
+    shell::Application application(folder, std::move(recording), options.watch, own);
     return application.run();
 }

@@ -64,9 +64,10 @@ ScreenshotResult save_screenshot(const QImage& picture, const QString& folder,
 }
 
 QString screenshot_notice(const ScreenshotResult& result) {
-    if (result.error.isEmpty()) return QStringLiteral("Screenshot saved:\n") + result.path;
-    return QStringLiteral("Screenshot not saved:\n") + result.path + QStringLiteral("\n") +
-           result.error;
+    // Written as the system writes paths: with backslashes on Windows.
+    const QString path = QDir::toNativeSeparators(result.path);
+    if (result.error.isEmpty()) return QStringLiteral("Screenshot saved:\n") + path;
+    return QStringLiteral("Screenshot not saved:\n") + path + QStringLiteral("\n") + result.error;
 }
 
 }  // namespace tamarind::shell

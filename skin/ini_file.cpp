@@ -1,6 +1,7 @@
 #include "skin/ini_file.h"
 
 #include "files/regular_file.h"
+#include "files/text_encoding.h"
 #include "skin/integer_conversion.h"
 
 namespace tamarind::skin {
@@ -25,49 +26,19 @@ std::string lower_ascii(std::string_view s) {
     return out;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+// The file's text as UTF-8. A byte-order mark says what the file is.
+// Without one, text that is valid UTF-8 is UTF-8: letters of Latin-1 or a
+// Windows code page beyond ASCII hardly ever make valid UTF-8 by chance
+// (an odd pair like "Ã©" would), and plain ASCII is the same in all of
+// them. The rest is in the system's code page, as Windows' own profile
+// reader takes it.
+std::string decoded_text(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return files::utf8_from_utf16(bytes.substr(2), bytes[0] == '\xFE');
     }
-}
-
-// UTF-16 text after its byte-order mark, to UTF-8; a lone surrogate or an
-// odd last byte becomes U+FFFD.
-std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
-    auto unit_at = [&](std::size_t i) {
-        auto b0 = static_cast<unsigned char>(bytes[i]);
-        auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char16_t>(big_endian ? (b0 << 8) | b1 : (b1 << 8) | b0);
-    };
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        char16_t unit = unit_at(i);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            char16_t low = unit_at(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        append_utf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? U'\uFFFD' : char32_t{unit});
-    }
-    if (i < bytes.size()) append_utf8(out, U'\uFFFD');
-    return out;
+    if (bytes.starts_with("\xEF\xBB\xBF")) return files::valid_utf8(bytes.substr(3));
+    if (files::is_utf8(bytes)) return std::string(bytes);
+    return files::utf8_from_system_code_page(bytes);
 }
 
 // Cuts after max_chars characters, counting UTF-8 sequences as one, so a
@@ -104,13 +75,9 @@ IniFile IniFile::load(const std::filesystem::path& path) {
     return file;
 }
 
-IniFile IniFile::parse(std::string_view contents) {
-    std::string decoded;
-    if (contents.starts_with("\xFF\xFE") || contents.starts_with("\xFE\xFF")) {
-        decoded = utf16_to_utf8(contents.substr(2), contents[0] == '\xFE');
-        contents = decoded;
-    }
-    if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
+IniFile IniFile::parse(std::string_view bytes) {
+    const std::string decoded = decoded_text(bytes);
+    std::string_view contents = decoded;
 
     IniFile file;
     Section* current = nullptr;  // null: entries here are ignored

@@ -13,9 +13,12 @@
 // - A value is at most 2047 characters; a longer one is cut.
 // - The first of duplicate keys in a section wins. Sections are not merged:
 //   a section name seen again opens nothing, its entries are ignored.
-// - LF and CRLF line ends; a UTF-8 byte-order mark is skipped; a file with
-//   a UTF-16 byte-order mark (Windows "Unicode" text) is read as UTF-16.
-//   Other text is taken as it is (UTF-8 expected).
+// - LF and CRLF line ends. The text is UTF-16 (Windows "Unicode" text)
+//   after a UTF-16 byte-order mark, UTF-8 after a UTF-8 one; without a
+//   mark it is UTF-8 when it is valid UTF-8 with at least one letter
+//   beyond ASCII, else the system's legacy code page (the ANSI code page on
+//   Windows, as its own profile reader takes it, Latin-1 elsewhere). Values
+//   are UTF-8 whatever the file was.
 // - Comment lines need no rule of their own: ";Left=5" is an entry whose
 //   key is ";Left", which no lookup asks for, and "; [Image3]" does not
 //   start with '[', so a commented-out line never has an effect.
@@ -41,7 +44,7 @@ public:
 
     IniFile() = default;
     static IniFile load(const std::filesystem::path& path);
-    static IniFile parse(std::string_view contents);
+    static IniFile parse(std::string_view bytes);
 
     // Whether load() could read the file.
     bool was_read() const { return m_was_read; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "files/path_text.h"
 #include "skin/picture_file.h"
 
 namespace tamarind::skin {
@@ -20,7 +21,7 @@ struct Decoder {
 };
 
 std::optional<Decoder> decoder_for(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
+    std::string ext = files::text_from_path(file.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".bmp") return Decoder{"bmp", PictureKind::Bitmap};
@@ -31,7 +32,7 @@ std::optional<Decoder> decoder_for(const std::filesystem::path& file) {
 }
 
 Error load_error(const std::filesystem::path& file, const std::string& why) {
-    return Error{"Cannot load '" + file.string() + "': " + why};
+    return Error{"Cannot load '" + files::shown_path(file) + "': " + why};
 }
 
 bool within_limits(QSize size) {

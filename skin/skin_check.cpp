@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "files/path_text.h"
 #include "skin/face.h"
 #include "skin/ini_file.h"
 #include "skin/integer_conversion.h"
@@ -156,8 +157,7 @@ std::vector<fs::path> entries_of(const fs::path& folder, bool folders) {
 }
 
 std::string name_of(const fs::path& name) {
-    const std::u8string text = name.u8string();
-    return std::string(text.begin(), text.end());
+    return files::text_from_path(name);
 }
 
 // The folder part of a configured name ("Sub\x.bmp" gives "Sub\"), and
@@ -489,8 +489,8 @@ std::optional<fs::path> Checker::check_folder(std::string_view section, std::str
 // What lies near a missing file: the same name with another extension, a
 // name one or two letters off, the same name in a neighbouring folder.
 std::string Checker::near_miss(const fs::path& folder, const std::string& name) const {
+    const std::string stem = lower(name_of(files::path_from_text(name).stem()));
     const std::vector<fs::path> files = entries_of(folder, false);
-    const std::string stem = lower(name_of(fs::path(name).stem()));
     for (const fs::path& file : files) {
         if (lower(name_of(file.stem())) == stem) {
             return " (there is '" + name_of(file) +

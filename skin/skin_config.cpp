@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "files/path_text.h"
 #include "files/regular_file.h"
 #include "skin/integer_conversion.h"
 
@@ -55,12 +56,12 @@ Result<SkinConfig> read_skin_config(const std::filesystem::path& config_file) {
             if (outcome.error == ENOENT || outcome.error == ENOTDIR) {
                 return Error{std::string(kConfigMissingMessage)};
             }
-            return Error{config_file.string() +
+            return Error{files::shown_path(config_file) +
                          ": error: cannot read it: " + outcome.reason(IniFile::kMaxFileSize)};
         case files::ReadStatus::TooLarge:
             break;
     }
-    return Error{config_file.string() + ": error: the file is " + std::to_string(outcome.size) +
+    return Error{files::shown_path(config_file) + ": error: the file is " + std::to_string(outcome.size) +
                  " bytes, more than this program reads (" + std::to_string(IniFile::kMaxFileSize) +
                  " bytes); a skin's Config.ini takes a few kilobytes"};
 }

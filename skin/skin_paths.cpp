@@ -1,11 +1,13 @@
 #include "skin/skin_paths.h"
 
 #include <QString>
-#include <QStringDecoder>
 
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "files/path_text.h"
+#include "files/text_encoding.h"
 
 namespace tamarind::skin {
 
@@ -25,23 +27,25 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<QString> from_utf8(std::string_view text) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QString result = decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (decode.hasError()) return std::nullopt;
-    return result;
+// A name as letters: UTF-8, or, for a Linux name whose bytes are no UTF-8,
+// Latin-1, the encoding such names were mostly given in. Config.ini's names
+// are UTF-8 whatever the file's encoding, so a Latin-1 skin still finds
+// the Latin-1 names its files were unpacked with.
+QString letters_of(std::string_view name) {
+    const QByteArrayView bytes(name.data(), static_cast<qsizetype>(name.size()));
+    if (files::is_utf8(name)) return QString::fromUtf8(bytes);
+    return QString::fromLatin1(bytes);
 }
 
 // As Windows compares file names: each UTF-16 unit by its upper case, so
-// "été.png" is "ÉTÉ.PNG" but "ß" is not "SS". A name that is no UTF-8
-// (bytes of some other encoding) only matches without regard to ASCII case.
+// "été.png" is "ÉTÉ.PNG" but "ß" is not "SS".
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (equal_ignoring_ascii_case(a, b)) return true;
-    const std::optional<QString> x = from_utf8(a);
-    const std::optional<QString> y = from_utf8(b);
-    if (!x || !y || x->size() != y->size()) return false;
-    for (qsizetype i = 0; i < x->size(); ++i) {
-        if (QChar::toUpper(x->at(i).unicode()) != QChar::toUpper(y->at(i).unicode())) return false;
+    const QString x = letters_of(a);
+    const QString y = letters_of(b);
+    if (x.size() != y.size()) return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (QChar::toUpper(x.at(i).unicode()) != QChar::toUpper(y.at(i).unicode())) return false;
     }
     return true;
 }
@@ -57,13 +61,13 @@ bool is_folder(const fs::path& path) {
 template <typename Accept>
 std::optional<fs::path> find_ignoring_case(const fs::path& folder, const fs::path& name,
                                            Accept accept) {
-    const std::string wanted = name.string();
+    const std::string wanted = files::text_from_path(name);
     std::optional<fs::path> best;
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path entry_name = it->path().filename();
-        if (!equal_ignoring_case(entry_name.string(), wanted)) continue;
+        if (!equal_ignoring_case(files::text_from_path(entry_name), wanted)) continue;
         const fs::path candidate = folder / entry_name;
         if (!accept(candidate)) continue;
         if (!best || candidate.filename() < best->filename()) best = candidate;
@@ -78,7 +82,7 @@ fs::path native_path(std::string_view text) {
     for (char& c : s) {
         if (c == '\\') c = '/';
     }
-    return fs::path(s);
+    return files::path_from_text(s);
 }
 
 bool file_exists(const fs::path& path) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "files/path_text.h"
 #include "skin/skin_config.h"
 #include "skin/skin_paths.h"
 
@@ -69,7 +70,7 @@ std::vector<WatchedFolder> folders_to_watch(const fs::path& config_file) {
     } else {
         // The skin's folder itself renamed away or not made yet: its
         // return is watched for.
-        list.add(anchor_of({}, config_file.string()));
+        list.add(anchor_of({}, files::text_from_path(config_file)));
     }
     const Result<SkinConfig> read = read_skin_config(config_file);
     if (!read) return list.take();

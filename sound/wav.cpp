@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "files/path_text.h"
 #include "files/regular_file.h"
 #include "sound/sdl_api.h"
 
@@ -214,7 +215,7 @@ bool convert_with_sdl(const SdlApi& sdl, const Bytes& wav, PcmFormat target,
 DecodedWav decode_wav(const std::filesystem::path& file, PcmFormat target) {
     DecodedWav result;
     auto fail = [&](const std::string& why) {
-        result.error = "cannot load '" + file.string() + "': " + why;
+        result.error = "cannot load '" + files::shown_path(file) + "': " + why;
         return result;
     };
     std::string why;

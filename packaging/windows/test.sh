@@ -12,12 +12,18 @@
 #    changes the face; Esc ends; the registry then holds the settings.
 # 3. The keys through Windows' virtual-key codes: digits and letters by
 #    their codes whatever character they give, the keypad never.
+# 4. Names beyond ASCII: the zip unpacked below a folder with accented,
+#    Cyrillic and CJK letters shows the whole face; a skin whose folder and
+#    picture names have such letters loads from a Config.ini saved in each
+#    encoding Windows editors save; a recording is written to such a name.
 set -euo pipefail
 
 build=$(cd "${1:?usage: test.sh BUILD}" && pwd)
 work=$(mktemp -d /tmp/tamarind-wine.XXXXXX)
 xvfb_pid=
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# Wine reads Unix file names and arguments in the locale's character set.
+export LC_ALL=C.UTF-8
 # No Mono or Gecko installer dialogs in the fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -68,7 +74,7 @@ cp -a "$build/app" "$tests"
 # QT_PLUGIN_PATH, which Wine hands on to Windows programs as WINEQT_...
 export WINEQT_PLUGIN_PATH
 WINEQT_PLUGIN_PATH=$(winepath -w "$tests")
-for program in core_tests skin_tests input_tests input_qt_tests shell_tests; do
+for program in core_tests files_tests skin_tests input_tests input_qt_tests shell_tests; do
   cp "$build/tests/$program.exe" "$tests/"
   echo "windows-test: $program"
   if ! (cd "$tests" && timeout 600 wine "./$program.exe" --gtest_brief=1) >"$work/$program.log" 2>&1; then
@@ -93,8 +99,12 @@ run=$work/unzipped/Tamarind
 wine reg delete 'HKCU\Software\Corvenna' /f >/dev/null 2>&1 || true
 
 program_pid=
+# The program in FOLDER (the unpacked zip when none is given), with the
+# arguments after it.
 start_program() {
-  (cd "$run" && exec wine tamarind.exe) >"$work/program.log" 2>&1 &
+  local folder=${1:-$run}
+  [ $# -gt 0 ] && shift
+  (cd "$folder" && exec wine tamarind.exe "$@") >"$work/program.log" 2>&1 &
   program_pid=$!
 }
 
@@ -250,6 +260,102 @@ for case in "${key_cases[@]}"; do
   [ "$changed" -gt 1000 ] || fail "row $row: $loud changed $changed pixels"
   escape_ends "row $row"
 done
+
+# ---- 4. names beyond ASCII -----------------------------------------------------
+# A user folder as Windows makes it for such a name, with the zip unpacked
+# into its Downloads. Wine's C: is drive_c of the prefix.
+user='José Müller Жора 漢字'
+home=$WINEPREFIX/drive_c/users/$user
+windows_home="C:\\users\\$user"
+mkdir -p "$home/Downloads"
+cp -a "$run" "$home/Downloads/Tamarind 5"
+unpacked="$home/Downloads/Tamarind 5"
+set_text Key1 2
+set_text FullscreenMode 0
+
+# How many pixels of the device window in the power-on picture are the red
+# of a picture that was not found; "no window" when there is none.
+placeholder_pixels() {
+  local face WINDOW X Y WIDTH HEIGHT SCREEN
+  face=$(find_window Tamarind)
+  [ -n "$face" ] || { echo "no window"; return; }
+  eval "$(xdotool getwindowgeometry --shell "$face")"
+  [ "${WIDTH}x${HEIGHT}" = 564x372 ] || { echo "a window of ${WIDTH}x${HEIGHT}"; return; }
+  convert "$power_on" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -format %c histogram:info:- |
+    awk '/#FF0000/ { red += $1 } END { print red + 0 }'
+}
+
+# Starts the program with these arguments from the folder below the user's
+# name and checks its face: no placeholder, then Esc ends it.
+whole_face() {
+  local what=$1 red
+  shift
+  start_program "$unpacked" "$@"
+  if ! device_shown; then
+    fail "$what: no device window"
+    cat "$work/program.log"
+    stop_program
+    return
+  fi
+  red=$(placeholder_pixels)
+  [ "$red" = 0 ] || fail "$what: $red placeholder pixels on the face"
+  escape_ends "$what"
+}
+
+echo "windows-test: started from C:\\users\\$user\\Downloads\\Tamarind 5"
+(cd "$unpacked" && wine tamarind.exe --help) >"$work/help.txt" 2>&1 || true
+grep -qF "FOLDER: $windows_home\\Downloads\\Tamarind 5)" "$work/help.txt" ||
+  fail "--help does not name the folder:
+$(cat "$work/help.txt")"
+whole_face "the user's folder"
+
+# The skin's folder, its picture folder and the body's picture named with
+# such letters (cp1252 has only the Latin ones), in a Config.ini of each
+# encoding; the skin named by --skin.
+skin_cases=(
+  "utf8-bom|Haut Кожа 皮|Körper Тело 体.bmp"
+  "utf8|Haut Кожа 皮|Körper Тело 体.bmp"
+  "utf16|Haut Кожа 皮|Körper Тело 体.bmp"
+  "cp1252|Peau façade|Körper été.bmp"
+)
+for case in "${skin_cases[@]}"; do
+  IFS='|' read -r encoding folder body <<<"$case"
+  skin="$home/Skins/$encoding Été Ёлка 木"
+  mkdir -p "$skin"
+  cp -a "$run/Graphics" "$run/Sound" "$skin/"
+  mv "$skin/Graphics/Skin" "$skin/Graphics/$folder"
+  mv "$skin/Graphics/$folder/im_background.bmp" "$skin/Graphics/$folder/$body"
+  sed -e "s/^SkinDir=.*/SkinDir=Graphics\\\\$folder\\\\/" -e "s/^Filename=im_background.bmp/Filename=$body/" \
+    "$run/Config.ini" >"$work/Config.ini"
+  grep -qF "Filename=$body" "$work/Config.ini" || fail "$encoding: Config.ini not rewritten"
+  case $encoding in
+    utf8-bom) { printf '\xef\xbb\xbf'; cat "$work/Config.ini"; } >"$skin/Config.ini" ;;
+    utf8) cp "$work/Config.ini" "$skin/Config.ini" ;;
+    utf16) { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/Config.ini"; } >"$skin/Config.ini" ;;
+    cp1252) iconv -f UTF-8 -t CP1252 "$work/Config.ini" >"$skin/Config.ini" ;;
+  esac
+  echo "windows-test: a skin of names beyond ASCII, Config.ini in $encoding"
+  whole_face "$encoding skin" --skin "$windows_home\\Skins\\$encoding Été Ёлка 木"
+done
+
+# A recording to a name of such letters, beside the user's folder.
+recording="Запись 記録 é.script"
+echo "windows-test: --record $recording"
+start_program "$unpacked" --record "$windows_home\\$recording"
+if ! device_shown; then
+  fail "--record: no device window"
+  cat "$work/program.log"
+  stop_program
+else
+  escape_ends "--record"
+fi
+if [ -f "$home/$recording" ] && grep -q '^play' "$home/$recording"; then
+  :
+else
+  fail "--record wrote no $home/$recording:
+$(cat "$work/program.log")
+$(ls "$home")"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "windows-test: $failures failure(s)"

@@ -2,6 +2,10 @@
 // temporary settings location, driven with xdotool, checked by the pixels
 // of screenshots. Element rectangles come from the shipped Config.ini.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -326,6 +330,18 @@ protected:
         }
         ADD_FAILURE() << "the face was never painted";
         return image;
+    }
+
+    // A picture that was not found is a red square in its element's corner:
+    // the number of such red pixels on the face.
+    int placeholder_pixels(const QImage& face) const {
+        int red = 0;
+        for (int y = 0; y < m_skin.common.GameHeight; ++y) {
+            for (int x = 0; x < m_skin.common.GameWidth; ++x) {
+                red += face.pixel(m_face + QPoint(x, y)) == qRgb(255, 0, 0);
+            }
+        }
+        return red;
     }
 
     static void settle() { std::this_thread::sleep_for(250ms); }
@@ -912,14 +928,7 @@ TEST_F(ProgramOnX, StartsFromAnyFolder) {
     locate_face(geometry, false);
     const QImage face = painted_face();
 
-    // A picture that was not found is a red square in its element's corner.
-    int red = 0;
-    for (int y = 0; y < m_skin.common.GameHeight; ++y) {
-        for (int x = 0; x < m_skin.common.GameWidth; ++x) {
-            red += face.pixel(m_face + QPoint(x, y)) == qRgb(255, 0, 0);
-        }
-    }
-    EXPECT_EQ(red, 0) << "placeholder pixels on the face";
+    EXPECT_EQ(placeholder_pixels(face), 0) << "placeholder pixels on the face";
 
     // GAME A twice: the time of day, then game A's Start effect.
     ASSERT_EQ(xdotool({"key", "1"}).status, 0);
@@ -992,6 +1001,118 @@ TEST_F(ProgramOnX, AnOwnSkinsMistakesGoToStandardErrorAndItPlaysTheProgramsSound
     ASSERT_EQ(xdotool({"key", "F12"}).status, 0);
     EXPECT_EQ(wait_for_count(missing, 2), 2u) << log();
     EXPECT_TRUE(m_program->running()) << log();
+}
+
+
+// A Linux file name is bytes: a run folder whose name is no UTF-8 (Latin-1
+// letters) works like any other. The face comes up whole, --help names the
+// folder with replacement characters, and F2 hands the desktop the
+// Readme's very bytes.
+TEST_F(ProgramOnX, StartsFromAFolderWhoseNameIsNoUtf8) {
+    testing::TempDir run;
+    const std::filesystem::path folder = run.make_folder("Tamar\xefnd \xff");
+    for (const char* part : {"Graphics", "Sound"}) {
+        std::filesystem::copy(kAppDir / part, folder / part,
+                              std::filesystem::copy_options::recursive);
+    }
+    for (const char* file : {"tamarind", "Config.ini", "Readme.txt"}) {
+        std::filesystem::copy_file(kAppDir / file, folder / file);
+    }
+    const std::filesystem::path opened = m_config.path() / "opened";
+    const std::filesystem::path launcher = m_config.write(
+        "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + "'\n");
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+
+    SpawnOptions help;
+    help.capture_stdout = true;
+    Process shown({(folder / "tamarind").string(), "--help"}, help);
+    const std::string text = shown.read_all();
+    EXPECT_EQ(shown.wait_for_exit(10s), 0);
+    EXPECT_NE(text.find("FOLDER: " + run.path().string() + "/Tamar\uFFFDnd \uFFFD)"),
+              std::string::npos)
+        << text;
+
+    m_extra_env = {"PATH=" + launcher.parent_path().string()};
+    start(kSkipDialog + "FullscreenMode=0\n", folder / "tamarind", "/");
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty());
+    const QRect geometry = window_geometry(window);
+    ASSERT_EQ(geometry.size(), QSize(m_skin.common.GameWidth, m_skin.common.GameHeight)) << log();
+    locate_face(geometry, false);
+    EXPECT_EQ(placeholder_pixels(painted_face()), 0) << "placeholder pixels on the face";
+
+    settle();
+    ASSERT_EQ(xdotool({"key", "F2"}).status, 0);
+    const auto deadline = Clock::now() + 5s;
+    while (!std::filesystem::exists(opened) && Clock::now() < deadline) settle();
+    std::ifstream in(opened, std::ios::binary);
+    const std::string url(std::istreambuf_iterator<char>(in), {});
+    const std::string readme = (folder / "Readme.txt").string();
+    EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(url)).toStdString(),
+              "file://" + readme)
+        << url;
+    EXPECT_TRUE(m_program->running()) << log();
+}
+
+// A folder whose path is longer than the system takes (PATH_MAX), made and
+// entered one folder at a time, since no call takes the whole path: the
+// program cannot read anything beside itself by name. It says so once and
+// ends with status 1, in a message box and with --help alike.
+TEST_F(ProgramOnX, AFolderPathLongerThanTheSystemTakesIsOneMessage) {
+    testing::TempDir run;
+    const std::string name(250, 'd');
+    std::vector<int> folders{::open(run.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    while (folders.size() <= 20) {
+        ASSERT_EQ(::mkdirat(folders.back(), name.c_str(), 0700), 0);
+        folders.push_back(
+            ::openat(folders.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(folders.back(), 0);
+    }
+    {
+        std::ifstream in(kProgram, std::ios::binary);
+        const std::string program(std::istreambuf_iterator<char>(in), {});
+        const int fd = ::openat(folders.back(), "tamarind", O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, program.data(), program.size()),
+                  static_cast<ssize_t>(program.size()));
+        ::close(fd);
+    }
+    const auto spawn_options = [&](SpawnOptions options, const std::string& log) {
+        options.working_dir = run.path();
+        options.then_into.assign(folders.size() - 1, name);
+        options.out_file = m_config.path() / log;
+        return options;
+    };
+
+    Process help({"./tamarind", "--help"}, spawn_options({}, "help.log"));
+    EXPECT_EQ(help.wait_for_exit(10s), 1);
+    std::ifstream in(m_config.path() / "help.log");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "Tamarind cannot tell which folder it was started from (File name too long), so "
+              "it cannot find its Config.ini.\n");
+
+    m_config.write("Corvenna/Tamarind50.conf", "[General]\n" + kSkipDialog);
+    SpawnOptions with_display;
+    with_display.env = child_environment();
+    m_program = std::make_unique<Process>(std::vector<std::string>{"./tamarind"},
+                                          spawn_options(with_display, "program.log"));
+    const std::string box = find_window();
+    if (!box.empty()) {
+        EXPECT_EQ(xdotool({"getwindowname", box}).out, "Tamarind\n");
+        settle();
+        EXPECT_EQ(visible_windows(), 1);
+        EXPECT_EQ(xdotool({"key", "Return"}).status, 0);
+    }
+    EXPECT_EQ(m_program->wait_for_exit(10s), 1) << log();
+    EXPECT_EQ(log().find("terminate called"), std::string::npos) << log();
+
+    // TempDir's removal goes by whole paths: these it cannot reach.
+    ::unlinkat(folders.back(), "tamarind", 0);
+    for (std::size_t i = folders.size() - 1; i > 0; --i) {
+        ::close(folders[i]);
+        ::unlinkat(folders[i - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(folders.front());
 }
 
 // F7 mutes and unmutes the effects, each time with a notice over the face,

@@ -47,8 +47,11 @@ inline std::vector<std::string> environment(const std::vector<std::string>& drop
 struct SpawnOptions {
     std::vector<std::string> env = environment({}, {});
     std::filesystem::path working_dir;  // empty: this process's
-    std::filesystem::path out_file;     // standard output and error; empty: /dev/null
-    bool capture_stdout = false;        // a pipe read by Process::read_all
+    // Folders entered one after the other after working_dir, each by a
+    // relative name: a path longer than one call takes can be reached so.
+    std::vector<std::string> then_into;
+    std::filesystem::path out_file;  // standard output and error; empty: /dev/null
+    bool capture_stdout = false;     // a pipe read by Process::read_all
 };
 
 // A child process, killed and reaped at the latest when the object goes.
@@ -72,6 +75,9 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         if (!options.working_dir.empty()) {
             posix_spawn_file_actions_addchdir_np(&actions, options.working_dir.c_str());
+        }
+        for (const std::string& folder : options.then_into) {
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         }
         std::vector<std::string> env = options.env;
         const auto pointers = [](std::vector<std::string>& texts) {

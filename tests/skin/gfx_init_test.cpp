@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "files/path_text.h"
 #include "skin/picture.h"
 #include "skin/skin_config.h"
 #include "skin/skin_paths.h"
@@ -341,7 +342,7 @@ TEST_F(Layout, AllPicturesTheFaceHoldsShareOneBudget) {
     const LayoutOutcome windowed = run(false, {100, 60}, 179);
     ASSERT_EQ(windowed.status, Status::Failed);
     EXPECT_EQ(windowed.message, "Cannot load '" +
-                                    (m_dir.path() / "Graphics/Skin/body.bmp").string() +
+                                    files::shown_path(m_dir.path() / "Graphics/Skin/body.bmp") +
                                     "': the picture is 10 x 10 pixels, more than is left (99) of "
                                     "the 179 pixels that the skin's pictures may take together");
     EXPECT_EQ(face.image(kBody).picture->image.size(), QSize(10, 10));  // the earlier one

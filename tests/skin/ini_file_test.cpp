@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "tests/common/temp_dir.h"
 
@@ -115,6 +116,53 @@ TEST(IniFile, WindowsTextFilesReadLikeUnixOnes) {
     const IniFile wide = IniFile::load(dir.write("utf16.ini", utf16));
     EXPECT_EQ(wide.read_integer("Common", "GameWidth", 0), 612);
     EXPECT_EQ(wide.read_text("Common", "SkinDir", ""), "Sk\xC3\xADn\xF0\x9F\x98\x80");
+}
+
+std::string utf16(std::u16string_view text, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? high : low;
+        bytes += big_endian ? low : high;
+    }
+    return bytes;
+}
+
+// Whatever the file's encoding, its values are UTF-8: what editors on
+// Windows and Linux save, told apart by the byte-order mark, and without
+// one by whether the text is UTF-8 at all.
+TEST(IniFile, EveryEncodingReadsAsUtf8) {
+    const std::string names = "Jos\xC3\xA9 \xD0\x96\xD0\xB5 \xE6\xBC\xA2\xF0\x9F\x98\x80";
+    const std::u16string wide_names = u"Jos\u00E9 \u0416\u0435 \u6F22\U0001F600";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"UTF-8 with BOM", "\xEF\xBB\xBF[Common]\r\nSkinDir=" + names + "\r\n", names},
+        {"UTF-8 without BOM", "[Common]\nSkinDir=" + names + "\n", names},
+        {"UTF-16LE", utf16(u"[Common]\r\nSkinDir=" + std::u16string(wide_names) + u"\r\n", false),
+         names},
+        {"UTF-16BE", utf16(u"[Common]\r\nSkinDir=" + std::u16string(wide_names) + u"\r\n", true),
+         names},
+        // No UTF-8: one byte a letter. "\xEF" is no UTF-8 sequence before "v".
+        {"Latin-1", "[Common]\r\nSkinDir=Jos\xE9 M\xFCller na\xEFve\r\n",
+         "Jos\xC3\xA9 M\xC3\xBCller na\xC3\xAFve"},
+        // What is left of a stray byte after a UTF-8 mark is shown, not kept.
+        {"broken UTF-8 with BOM", "\xEF\xBB\xBF[Common]\nSkinDir=a\xFF\n", "a\xEF\xBF\xBD"},
+        {"ASCII", "[Common]\nSkinDir=Graphics\\Skin\\\n", "Graphics\\Skin\\"},
+#ifdef _WIN32
+        // Windows' code page 1252, which Wine and western Windows use, has
+        // the euro where Latin-1 has a control character.
+        {"ANSI", "[Common]\nSkinDir=5\x80\n", "5\xE2\x82\xAC"},
+#else
+        {"Latin-1 control", "[Common]\nSkinDir=5\x80\n", "5\xC2\x80"},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IniFile::parse(c.bytes).read_text("Common", "SkinDir", ""), c.value) << c.what;
+    }
 }
 
 TEST(IniFile, MissingFileGivesEveryDefault) {

@@ -50,7 +50,7 @@ TEST_F(SkinPaths, FindsFilesWhateverTheSeparatorsAndLetterCase) {
 TEST(SkinPathsUnicode, LetterCaseIsIgnoredBeyondAsciiAsWindowsDoes) {
     tamarind::testing::TempDir dir;
     for (const char* name : {"ÉTÉ.PNG", "Ça va/ŒUVRE.bmp", "STRAßE.bmp", "Straße 2.bmp",
-                             "ΣΟΦΊΑΣ.PNG", "Фон.bmp", "\xe9t\xe9.png"}) {
+                             "ΣΟΦΊΑΣ.PNG", "Фон.bmp", "latin/\xe9t\xe9.png", "latin/\xc6.bmp"}) {
         dir.write(name, "x");
     }
     struct Case {
@@ -66,9 +66,12 @@ TEST(SkinPathsUnicode, LetterCaseIsIgnoredBeyondAsciiAsWindowsDoes) {
         {"фОН.BMP", "Фон.bmp"},
         // One letter is not two, as on Windows.
         {"STRASSE 2.bmp", nullptr},
-        // Names in another encoding match only in their ASCII letters.
-        {"\xe9T\xe9.PNG", "\xe9t\xe9.png"},
-        {"\xc9T\xc9.PNG", nullptr},
+        // A name on the disk that is no UTF-8 (Latin-1, as old unpackers
+        // left them) reads as Latin-1: Config.ini's names, UTF-8 whatever
+        // the file's encoding, find it.
+        {"latin\\ÉTÉ.png", "latin/\xe9t\xe9.png"},
+        {"latin\\æ.BMP", "latin/\xc6.bmp"},
+        {"latin\\e.bmp", nullptr},
     };
     for (const Case& c : cases) {
         const auto found = resolve_existing_file(dir.path().string() + "/", c.asked);
