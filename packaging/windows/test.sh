@@ -298,7 +298,11 @@ whole_face() {
     return
   fi
   red=$(placeholder_pixels)
-  [ "$red" = 0 ] || fail "$what: $red placeholder pixels on the face"
+  case $red in
+    0) ;;
+    *[!0-9]*) fail "$what: $red instead of the face" ;;
+    *) fail "$what: $red placeholder pixels on the face" ;;
+  esac
   escape_ends "$what"
 }
 
