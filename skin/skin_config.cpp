@@ -61,8 +61,9 @@ Result<SkinConfig> read_skin_config(const std::filesystem::path& config_file) {
         case files::ReadStatus::TooLarge:
             break;
     }
-    return Error{files::shown_path(config_file) + ": error: the file is " + std::to_string(outcome.size) +
-                 " bytes, more than this program reads (" + std::to_string(IniFile::kMaxFileSize) +
+    return Error{files::shown_path(config_file) + ": error: the file is " +
+                 std::to_string(outcome.size) + " bytes, more than this program reads (" +
+                 std::to_string(IniFile::kMaxFileSize) +
                  " bytes); a skin's Config.ini takes a few kilobytes"};
 }
 

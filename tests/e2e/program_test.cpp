@@ -1003,7 +1003,6 @@ TEST_F(ProgramOnX, AnOwnSkinsMistakesGoToStandardErrorAndItPlaysTheProgramsSound
     EXPECT_TRUE(m_program->running()) << log();
 }
 
-
 // A Linux file name is bytes: a run folder whose name is no UTF-8 (Latin-1
 // letters) works like any other. The face comes up whole, --help names the
 // folder with replacement characters, and F2 hands the desktop the
