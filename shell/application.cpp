@@ -99,7 +99,7 @@ Application::Application(const std::filesystem::path& config_folder, SessionReco
                      [this] { return m_splash->show_at_start(); },
                      [this] { m_skin_report.report(); }});
     if (watch_skin) {
-        m_live_skin = std::make_unique<LiveSkin>(*m_main, m_config_file, m_skin_report);
+        m_live_skin = std::make_unique<LiveSkin>(*m_main, *m_manual, m_config_file, m_skin_report);
     }
     // The controllers start SDL a second after the event loop (run()), or at
     // the first effect if that is sooner: from then on the sound layer may

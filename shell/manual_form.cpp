@@ -123,6 +123,17 @@ void ManualForm::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
+std::optional<std::string> ManualForm::reload_pages(const std::filesystem::path& config_file,
+                                                    const skin::Manual& config) {
+    skin::ManualPages next = m_pages;
+    const auto pixels = m_decoded ? skin::ManualPixels::Keep : skin::ManualPixels::Drop;
+    if (auto error = skin::Gfx_Init_Manual(next, config, config_file, pixels)) return error;
+    m_pages = std::move(next);
+    setFixedSize(m_pages.client);
+    if (m_decoded) Vid_Show_Page();
+    return std::nullopt;
+}
+
 void ManualForm::show_manual() {
     if (!m_placed) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -56,6 +56,12 @@ public:
     // where it was left afterwards, on the page it was left on.
     void show_manual();
 
+    // --watch: the pages of `config` (read from `config_file`) loaded again
+    // and the viewer sized anew, on the page it is on. A page that cannot be
+    // decoded leaves every page as it was; its message is returned.
+    std::optional<std::string> reload_pages(const std::filesystem::path& config_file,
+                                            const skin::Manual& config);
+
     // Vid_Manual_Page, 1..8.
     int page() const { return m_page; }
     const skin::ManualPages& pages() const { return m_pages; }

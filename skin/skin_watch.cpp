@@ -84,6 +84,9 @@ std::vector<WatchedFolder> folders_to_watch(const fs::path& config_file) {
     }
     add_picture(config.fullscreen.BackdropDir, config.fullscreen.BackdropFile);
     add_picture(config.fullscreen.BackdropDir, config.fullscreen.LogoFile);
+    for (int n = 1; n <= Manual::kPageCount; ++n) {
+        list.add(anchor_of(base, config.manual.ManualDir + Manual::page_file(n)));
+    }
     return list.take();
 }
 

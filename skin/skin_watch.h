@@ -1,11 +1,10 @@
 #pragma once
 
 // Watches a skin while its maker edits it: Config.ini and every folder and
-// picture it names. Folders are watched rather than files, so that an
-// editor that saves by writing a new file and renaming it over the old one
-// is seen as well as one that writes in place, and so is a picture or a
-// folder that is missing now and made later. A quarter of a second after
-// the last change the watch reads Config.ini again, watches what it names
+// picture it names, the manual's pages among them. Folders are watched rather than files, so that
+// an editor that saves by writing a new file and renaming it over the old one is seen as well as
+// one that writes in place, and so is a picture or a folder that is missing now and made later. A
+// quarter of a second after the last change the watch reads Config.ini again, watches what it names
 // now, and calls back.
 //
 // Nothing runs while nothing changes: the kernel wakes the program (inotify
@@ -35,7 +34,7 @@ struct WatchedFolder {
 
 // What the skin of `config_file` names as it stands: Config.ini itself, the
 // element pictures in SkinDir, the fullscreen backdrop and logo in
-// BackdropDir. One entry per folder.
+// BackdropDir, the manual's pages in ManualDir. One entry per folder.
 std::vector<WatchedFolder> folders_to_watch(const std::filesystem::path& config_file);
 
 class SkinWatch final {

@@ -74,10 +74,9 @@ skin::LayoutOutcome MainWindow::lay_out(const std::filesystem::path& config_file
     return lay_out_pass(config_file, config, screen, false);
 }
 
-skin::LayoutOutcome MainWindow::reload_skin() {
+skin::LayoutOutcome MainWindow::reload_skin(const skin::Result<skin::SkinConfig>& config) {
     const bool menu_open = m_game_menu.is_open();
-    const skin::LayoutOutcome outcome =
-        lay_out_pass(m_config_file, skin::read_skin_config(m_config_file), {}, true);
+    const skin::LayoutOutcome outcome = lay_out_pass(m_config_file, config, {}, true);
     if (outcome.status != skin::LayoutOutcome::Status::Done) return outcome;
     if (menu_open) set_game_menu_open(true);  // the pass put the closed button back
     return outcome;

@@ -59,12 +59,13 @@ public:
     // The same with `config` as the caller read it from `config_file`.
     skin::LayoutOutcome lay_out(const std::filesystem::path& config_file,
                                 const skin::Result<skin::SkinConfig>& config, QSize screen = {});
-    // Lays the skin out again after its files changed: the same pass for
+    // Lays the skin out again after its files changed, from `config` as read
+    // from the Config.ini of the last layout: the same pass for
     // the display mode and zoom, the device untouched, the window where it
     // is (about its centre when its size changes), an open game menu kept
     // open. A pass that fails, or finds no Config.ini, changes nothing: the
     // last good face stays.
-    skin::LayoutOutcome reload_skin();
+    skin::LayoutOutcome reload_skin(const skin::Result<skin::SkinConfig>& config);
 
     // While set and the window is not on view, a layout only checks the
     // backdrop, and the window decodes it when it shows: for a window that

@@ -291,5 +291,34 @@ TEST_F(ManualFormTest, AnUndecodablePageIsReportedAndTheViewerStillOpens) {
     EXPECT_EQ(form.page(), 8);
 }
 
+// --watch: pages edited while the viewer is open show at once; a page that
+// no longer decodes leaves them all as they were.
+TEST_F(ManualFormTest, ReloadedPagesShowOnThePageOnView) {
+    ManualForm form(config(), errors);
+    form.show_manual();
+    tap(form, Qt::Key_Right);
+    const auto reload = [&] {
+        return form.reload_pages(config(), skin::read_skin_config(config())->manual);
+    };
+
+    QImage page(QSize(415, 270), QImage::Format_RGB32);
+    page.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(page.save(QString::fromStdString((m_dir.path() / "Pages/2.bmp").string())));
+    m_dir.write("Config.ini", "[Manual]\nManualDir=Pages\nManualWidth=500\n");
+    EXPECT_FALSE(reload());
+    EXPECT_EQ(form.page(), 2);
+    EXPECT_EQ(showing(form), qRgb(1, 2, 3));
+    EXPECT_EQ(form.size(), QSize(500, 270));
+
+    m_dir.write("Pages/5.bmp", "garbage");
+    m_dir.write("Config.ini", "[Manual]\nManualDir=Pages\nManualWidth=600\n");
+    const auto error = reload();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("5.bmp"), std::string::npos);
+    EXPECT_EQ(form.size(), QSize(500, 270));
+    EXPECT_EQ(showing(form), qRgb(1, 2, 3));
+    EXPECT_TRUE(form.pages().page(5).picture);
+}
+
 }  // namespace
 }  // namespace tamarind::shell

@@ -29,7 +29,8 @@ constexpr std::string_view kConfig =
     "[Image1]\nFileName=body.png\n"
     "[Image2]\nFileName=missing.png\n"
     "[Image3]\nFileName=nil\n"
-    "[Fullscreen]\nBackdropDir=Backdrops\\\nBackdropFile=back.png\n";
+    "[Fullscreen]\nBackdropDir=Backdrops\\\nBackdropFile=back.png\n"
+    "[Manual]\nManualDir=Pages\\\n";
 
 class SkinWatchTest : public ::testing::Test {
 protected:
@@ -89,6 +90,11 @@ TEST_F(SkinWatchTest, EveryWayOfChangingANamedFileCallsBackOnce) {
         {"the missing backdrop folder made", [this] { m_dir.make_folder("Backdrops"); }},
         {"the backdrop made in it: watched since the last call",
          [this] { m_dir.write("Backdrops/back.png", "x"); }},
+        {"the manual's folder made, then a page in it",
+         [this] {
+             m_dir.make_folder("Pages");
+             m_dir.write("Pages/3.bmp", "x");
+         }},
         {"Config.ini replaced by a rename",
          [this] {
              m_dir.write("Config.ini~", kConfig);
@@ -107,7 +113,7 @@ TEST_F(SkinWatchTest, FilesTheSkinDoesNotNameChangeNothing) {
                   m_dir.write("Graphics/Skin/.body.png.swp", "editor");
                   m_dir.write("Graphics/Skin/other.png", "x");
                   m_dir.write("notes.txt", "x");
-                  m_dir.make_folder("Graphics/Manual");
+                  m_dir.make_folder("Graphics/Other");
               }),
               0);
 }
@@ -159,13 +165,16 @@ TEST(FoldersToWatch, NamesEachFolderOnceWithTheEntriesThatMatter) {
               "[Fullscreen]\nBackdropDir=nowhere\\deeper\\\nLogoFile=logo.png\n");
     dir.make_folder("Graphics/Skin");
     const std::vector<WatchedFolder> folders = folders_to_watch(dir.path() / "Config.ini");
-    ASSERT_EQ(folders.size(), 2u);
+    ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(folders[0].folder, dir.path());
     // The folder found whatever its letter case; a missing folder below it
     // and one below the skin's folder are watched for by name.
     EXPECT_EQ(folders[0].names, (std::vector<fs::path>{"Config.ini", "nowhere"}));
     EXPECT_EQ(folders[1].folder, dir.path() / "Graphics/Skin");
     EXPECT_EQ(folders[1].names, (std::vector<fs::path>{"a.png", "sub"}));
+    // The manual's default folder, not made: its name in the folder above.
+    EXPECT_EQ(folders[2].folder, dir.path() / "Graphics");
+    EXPECT_EQ(folders[2].names, (std::vector<fs::path>{"Manual"}));
 }
 
 }  // namespace

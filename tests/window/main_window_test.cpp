@@ -244,13 +244,15 @@ TEST_F(MainWindowTest, ReloadingTheSkinKeepsTheLastGoodFace) {
 
     const std::string set_at = "Filename=btn_set_top.png\nLeft=508";
     dir.write("Config.ini", edited({{set_at, "Filename=btn_set_top.png\nLeft=400"}}));
-    ASSERT_EQ(window.reload_skin().status, skin::LayoutOutcome::Status::Done);
+    ASSERT_EQ(window.reload_skin(skin::read_skin_config(config)).status,
+              skin::LayoutOutcome::Status::Done);
     EXPECT_EQ(window.face().image(kSetTop).rect, set_button.translated(-108, 0));
     EXPECT_EQ(window.pos(), QPoint(100, 100));
     EXPECT_TRUE(device.state().Inp_Game_A_Held);
 
     dir.write("Config.ini", edited({{"GameWidth=564", "GameWidth=584"}}));
-    ASSERT_EQ(window.reload_skin().status, skin::LayoutOutcome::Status::Done);
+    ASSERT_EQ(window.reload_skin(skin::read_skin_config(config)).status,
+              skin::LayoutOutcome::Status::Done);
     EXPECT_EQ(window.geometry(), QRect(90, 100, 584, 372));
 
     // Each breaks the pass after the SET button has moved, or before anything.
@@ -268,7 +270,7 @@ TEST_F(MainWindowTest, ReloadingTheSkinKeepsTheLastGoodFace) {
         } else {
             dir.write("Config.ini", broken);
         }
-        const skin::LayoutOutcome outcome = window.reload_skin();
+        const skin::LayoutOutcome outcome = window.reload_skin(skin::read_skin_config(config));
         EXPECT_NE(outcome.status, skin::LayoutOutcome::Status::Done);
         EXPECT_FALSE(outcome.message.empty());
         EXPECT_EQ(window.face().client, good.client);
