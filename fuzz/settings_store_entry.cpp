@@ -73,24 +73,26 @@ std::string disk_file(const std::filesystem::path& path) {
 }  // namespace
 
 void settings_store(Input input) {
-    const std::string contents = file_of(as_text(input));
-    const std::string_view file = contents;
-    if (shell::parse_integer(file)) {
-        require(decimal_text(file), "only an optional '-' and digits are an integer");
+    const std::string_view text = as_text(input);
+    if (shell::parse_integer(text)) {
+        require(decimal_text(text), "only an optional '-' and digits are an integer");
     }
 
     // The text as the store edits it: the values written read back, every
-    // other one reads as before.
-    const std::string edited = shell::with_texts(file, kWrites);
+    // other one reads as before. (The input as it is: a padding comment
+    // would change nothing here but the time taken.)
+    const std::string edited = shell::with_texts(text, kWrites);
     for (const shell::SettingDefinition& setting : shell::kSettings) {
         const std::optional<std::string> written = written_text(setting.name);
         require(shell::stored_text(edited, setting.name) ==
-                    (written ? written : shell::stored_text(file, setting.name)),
+                    (written ? written : shell::stored_text(text, setting.name)),
                 "a write changes the values written and no other");
     }
 
     // The file on disk through the store, as the program reads it at start
     // and writes a value.
+    const std::string contents = file_of(text);
+    const std::string_view file = contents;
     std::filesystem::remove_all(config_home());
     const std::filesystem::path path =
         config_home() / shell::kOrganisation / (std::string(shell::kApplication) + ".conf");
