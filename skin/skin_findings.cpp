@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "files/path_text.h"
+
 namespace tamarind::skin {
 
 namespace {
@@ -26,10 +28,7 @@ std::string counted(int n, std::string_view word) {
 }  // namespace
 
 std::string shown_path(const std::filesystem::path& path) {
-    std::filesystem::path shown = path;
-    shown.make_preferred();
-    const std::u8string text = shown.u8string();
-    return std::string(text.begin(), text.end());
+    return files::shown_path(path);
 }
 
 std::string format_finding(const Finding& finding) {
@@ -45,8 +44,11 @@ std::string format_finding(const Finding& finding) {
 }
 
 void print_findings(const Findings& findings, std::ostream& out) {
-    for (const Finding& finding : findings) out << format_finding(finding) << '\n';
-    out.flush();
+    // One write, so that lines another thread prints meanwhile come
+    // before or after them, never inside one.
+    std::string text;
+    for (const Finding& finding : findings) text += format_finding(finding) + '\n';
+    out << text << std::flush;
 }
 
 bool has_error(const Findings& findings) {

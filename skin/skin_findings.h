@@ -46,7 +46,8 @@ int count_of(const Findings& findings, Severity severity);
 // "2 errors, 1 warning", "no errors or warnings".
 std::string summary_of(const Findings& findings);
 
-// A path as a skin maker is shown it: the system's own separators.
+// A path as a skin maker is shown it (files::shown_path): the system's own
+// separators.
 std::string shown_path(const std::filesystem::path& path);
 
 }  // namespace tamarind::skin

@@ -165,6 +165,42 @@ TEST(IniFile, EveryEncodingReadsAsUtf8) {
     }
 }
 
+// What the checker points at: each line with its number as the file
+// counts them (blank lines included, UTF-16 decoded), as written, and
+// whether the lookups use it.
+TEST(IniFile, LinesKeepTheirNumbersAndSayWhatTheLookupsIgnore) {
+    using Kind = IniFile::Line::Kind;
+    const IniFile ini = IniFile::parse(utf16(
+        u"Stray=1\r\n\r\n[Image1]\r\nLeft=5\r\nleft=6\r\nTop 7\r\n[IMAGE1]\r\nTop=8\r\n", false));
+    struct Expected {
+        int number;
+        Kind kind;
+        std::string section, key, value;
+        bool used;
+    };
+    const Expected expected[] = {
+        {1, Kind::Entry, "", "Stray", "1", false},
+        {3, Kind::Section, "Image1", "", "", true},
+        {4, Kind::Entry, "Image1", "Left", "5", true},
+        {5, Kind::Entry, "Image1", "left", "6", false},
+        {6, Kind::Other, "Image1", "", "Top 7", false},
+        {7, Kind::Section, "IMAGE1", "", "", false},
+        {8, Kind::Entry, "IMAGE1", "Top", "8", false},
+    };
+    ASSERT_EQ(ini.lines().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const IniFile::Line& line = ini.lines()[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(line.number, e.number) << i;
+        EXPECT_EQ(line.kind, e.kind) << i;
+        EXPECT_EQ(line.section, e.section) << i;
+        EXPECT_EQ(line.key, e.key) << i;
+        EXPECT_EQ(line.value, e.value) << i;
+        EXPECT_EQ(line.used, e.used) << i;
+    }
+    EXPECT_EQ(ini.read_integer("Image1", "Top", -1), -1);  // the lookups agree
+}
+
 TEST(IniFile, MissingFileGivesEveryDefault) {
     tamarind::testing::TempDir dir;
     const IniFile missing = IniFile::load(dir.path() / "Config.ini");
