@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,11 +41,24 @@ std::string help_text() {
     return out;
 }
 
+void replace_all(std::string& text, std::string_view what, std::string_view with) {
+    for (auto at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
 // The page's text as a reader sees it: groff's escaped hyphens and font
 // changes taken out.
 std::string man_text(std::string page) {
-    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
-    return std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
+    replace_all(page, "\\-", "-");
+    for (std::string_view font : {"\\fB", "\\fI", "\\fR", "\\fP"}) replace_all(page, font, "");
+    return page;
+}
+
+std::string lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
 }
 
 struct Document {
@@ -74,9 +88,9 @@ std::set<std::string> handled_keys() {
     std::set<std::string> keys;
     for (const input::BindingDefault& binding : input::kBindingDefaults) {
         // "1", or the first word of "<LEFT ARROW>": what a reader looks for.
-        std::string text(input::key_row(binding.index)->list_text);
-        text = std::regex_replace(text, std::regex(R"(^<?(\w+).*)"), "$1");
-        keys.insert(text);
+        std::string_view text = input::key_row(binding.index)->list_text;
+        if (text.starts_with('<')) text = text.substr(1, text.find_first_of(" >") - 1);
+        keys.insert(std::string(text));
     }
     const window::CommandTable commands;
     for (const window::CommandEntry& entry : commands.entries()) {
@@ -86,9 +100,21 @@ std::set<std::string> handled_keys() {
     return keys;
 }
 
+// Whether `text` holds `word` whole, in any letter case: "F1" is not in
+// "F12", nor "--skin" in "--check-skin".
 bool names(const std::string& text, const std::string& word) {
-    const std::regex whole("(^|[^A-Za-z0-9-])" + word + "([^A-Za-z0-9]|$)", std::regex::icase);
-    return std::regex_search(text, whole);
+    const std::string haystack = lower(text), needle = lower(word);
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1)) {
+        const auto end = at + needle.size();
+        const bool starts =
+            at == 0 || !(std::isalnum(static_cast<unsigned char>(haystack[at - 1])) ||
+                         haystack[at - 1] == '-');
+        const bool ends =
+            end == haystack.size() || !std::isalnum(static_cast<unsigned char>(haystack[end]));
+        if (starts && ends) return true;
+    }
+    return false;
 }
 
 TEST(PlayerDocuments, NameEveryKeyTheProgramHandles) {
@@ -104,10 +130,14 @@ TEST(PlayerDocuments, NameEveryKeyTheProgramHandles) {
 TEST(PlayerDocuments, ReadmeAndManualPageNameEveryOptionOfHelp) {
     const std::string help = documents()[2].text;
     std::set<std::string> options;
-    const std::regex option("--[a-z][a-z-]*");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-         it != std::sregex_iterator(); ++it) {
-        options.insert(it->str());
+    for (auto at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        auto end = at + 2;
+        if (end >= help.size() || !std::islower(static_cast<unsigned char>(help[end]))) continue;
+        while (end < help.size() &&
+               (std::islower(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+            ++end;
+        options.insert(help.substr(at, end - at));
+        at = end - 2;
     }
     ASSERT_TRUE(options.contains("--help") && options.contains("--skin")) << help;
     for (const Document& document : {documents()[0], documents()[1]}) {
