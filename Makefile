@@ -8,9 +8,10 @@
 #   make install [PREFIX=~/.local]   builds and installs (default /usr/local)
 #   make uninstall                   removes what the last install put there
 #   make deb                         builds the Debian package in build-deb/
-#   make windows                     builds the Windows run folder and zip in
-#                                    build-windows/ (Qt and SDL2 for Windows
-#                                    are built once into WINDOWS_CACHE)
+#   make windows                     builds the Windows run folder, the zip
+#                                    and the installer in build-windows/ (Qt
+#                                    and SDL2 for Windows are built once into
+#                                    WINDOWS_CACHE)
 #   make windows-test                runs its tests under Wine
 #   make docs-pictures               redraws the committed pictures that the
 #                                    build draws (docs/skin-elements.png)
@@ -82,6 +83,8 @@ windows:
 	@JOBS=$(JOBS) bash packaging/windows/build.sh $(WINDOWS_BUILD) $(WINDOWS_CACHE)
 	@zip=$$(ls -t $(WINDOWS_BUILD)/tamarind-*-windows-*.zip | head -n 1); \
 	  echo "windows: $$zip: $$(stat -c %s "$$zip") bytes; unpacked $$(unzip -Zt "$$zip" | sed 's/, [0-9]* bytes compressed.*//')"
+	@setup=$$(ls -t $(WINDOWS_BUILD)/tamarind-*-setup.exe | head -n 1); \
+	  echo "windows: $$setup: $$(stat -c %s "$$setup") bytes"
 
 windows-test:
 	@bash tools/setup.sh windows

@@ -30,6 +30,7 @@
 #include "shell/game_recorder.h"
 #include "shell/game_replay.h"
 #include "shell/home_folder.h"
+#include "shell/parent_console.h"
 #include "shell/qt_message_box.h"
 #include "shell/settings_store.h"
 #include "shell/skin_report.h"
@@ -126,6 +127,7 @@ std::filesystem::path given_folder(const std::filesystem::path& given, std::stri
 
 int main(int argc, char** argv) {
     namespace shell = tamarind::shell;
+    shell::attach_parent_console();
 #ifndef _WIN32
     shell::settle_home_environment();
 #endif

@@ -15,10 +15,14 @@
 // whole (a new file renamed over it), so readers take no lock; writers lock the
 // file "Tamarind50.conf.guard" beside it and wait at most kWriteLockWait
 // for another instance. On Windows: the registry key
-// HKEY_CURRENT_USER\Software\Corvenna\Tamarind50 through QSettings.
+// HKEY_CURRENT_USER\Software\Corvenna\Tamarind50 through QSettings; or,
+// for a portable copy (a file "portable.txt" beside the program), the file
+// Tamarind50.ini beside the program, with the text and the rules of the
+// Linux file, and nothing in the registry.
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +84,14 @@ public:
 
 private:
     std::string m_name;
+#ifdef _WIN32
+    std::filesystem::path m_portable_file;  // empty: the registry
+#endif
 };
+
+#ifdef _WIN32
+// Whose presence beside the program makes a copy portable.
+inline constexpr char kPortableMarker[] = "portable.txt";
+#endif
 
 }  // namespace tamarind::shell

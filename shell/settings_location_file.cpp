@@ -10,12 +10,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <thread>
 
 #include "files/regular_file.h"
 #include "shell/home_folder.h"
+#include "shell/settings_file.h"
 #include "shell/settings_location.h"
 
 namespace tamarind::shell {
@@ -33,57 +33,6 @@ StoreProblem errno_problem(const std::string& path, int error) {
 }
 
 using files::FileDescriptor;
-
-struct FileContents {
-    bool exists = false;
-    mode_t mode = 0;
-    std::string text;  // empty too when the file is not ours to read
-    // Why the file is not ours to read or replace; it then reads as empty
-    // and every write to it fails.
-    std::optional<StoreProblem> problem;
-};
-
-// A file in another encoding: UTF-16 (another tool's output) starts with
-// its byte-order mark or holds NULs beside its ASCII letters, and no
-// settings text of ours holds a NUL. QSettings reads such a file as a
-// format error with no values, as this store does; but an edit would put
-// UTF-8 lines into UTF-16 text, so it is left as it is.
-bool foreign_encoding(std::string_view text) {
-    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
-           text.find('\0') != std::string_view::npos;
-}
-
-// A regular file's contents, bounded; nothing but a problem for anything
-// else at the path (a FIFO, a device, a folder), for a file over the limit
-// and for one in another encoding: what the store cannot read, it must not
-// replace, or a write would drop every value it holds.
-FileContents read_file(const std::string& path) {
-    FileContents file;
-    const files::ReadOutcome outcome =
-        files::read_regular_file(path, kMaxSettingsFileSize, file.text);
-    switch (outcome.status) {
-        case files::ReadStatus::Failed:
-            if (outcome.error != ENOENT) file.problem = errno_problem(path, outcome.error);
-            break;
-        case files::ReadStatus::NotRegular:
-            file.problem = problem(path, "not a regular file");
-            break;
-        case files::ReadStatus::TooLarge:
-            file.exists = true;
-            file.problem = problem(path, outcome.reason(kMaxSettingsFileSize) +
-                                             ", more than this program reads; left as it is");
-            break;
-        case files::ReadStatus::Read:
-            file.exists = true;
-            file.mode = static_cast<mode_t>(outcome.mode);
-            if (foreign_encoding(file.text)) {
-                file.text.clear();
-                file.problem = problem(path, "not UTF-8 text (UTF-16 or binary); left as it is");
-            }
-            break;
-    }
-    return file;
-}
 
 // The file a write replaces: the settings path itself, or where a symbolic
 // link there leads, so that the link stays.
@@ -141,22 +90,6 @@ private:
     FileDescriptor m_fd;
 };
 
-// "<name>.tmp-XXXXXX": the temporary names of whole-file replacements. The
-// marker keeps the clean-up at start from taking a user's own file beside
-// the settings for one ("Tamarind50.conf.backup" has six letters too).
-constexpr std::string_view kTempMarker = ".tmp-";
-constexpr std::string_view kTempAlphabet =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kTempSuffixLength = 6;
-
-std::string temp_name(const std::string& target) {
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kTempAlphabet.size() - 1);
-    std::string name = target + std::string(kTempMarker);
-    for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempAlphabet[pick(random)];
-    return name;
-}
-
 bool write_all(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
@@ -173,19 +106,19 @@ bool write_all(int fd, std::string_view text) {
 // Puts `text` in place of the target file at once: a new file beside it,
 // flushed, then renamed over it. A reader sees the old file or the new one;
 // a writer killed before the rename leaves the old one.
-std::optional<StoreProblem> replace(const std::string& target, const FileContents& old,
+std::optional<StoreProblem> replace(const std::string& target, const SettingsFileContents& old,
                                     std::string_view text) {
     // A file its owner made read-only is not replaced behind their back.
     if (old.exists && ::access(target.c_str(), W_OK) != 0) return errno_problem(target, errno);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = temp_name(target);
+        temp = target + temporary_suffix();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno_problem(target, errno);
     }
     FileDescriptor file(fd);
-    if (old.exists) ::fchmod(file.get(), old.mode & 07777);
+    if (old.exists) ::fchmod(file.get(), static_cast<mode_t>(old.mode & 07777));
     const bool written = write_all(file.get(), text) && ::fsync(file.get()) == 0;
     const int write_error = errno;
     if (!file.close() || !written) {
@@ -224,7 +157,8 @@ std::optional<StoreProblem> SettingsLocation::create() const {
 }
 
 void SettingsLocation::look(const std::function<void(const Lookup&)>& see) const {
-    const FileContents file = m_name.empty() ? FileContents{} : read_file(m_name);
+    const SettingsFileContents file =
+        m_name.empty() ? SettingsFileContents{} : read_settings_file(m_name, m_name);
     see([&file](std::string_view value_name) { return stored_text(file.text, value_name); });
 }
 
@@ -235,21 +169,11 @@ std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const
     if (lock.failure) return lock.failure;
     const Target target = write_target(m_name);
     if (target.problem) return target.problem;
-    const FileContents now = read_file(target.path);
-    if (now.problem) return now.problem;
-    const std::vector<SettingText> changes =
-        decide([&now](std::string_view value_name) { return stored_text(now.text, value_name); });
-    if (changes.empty()) return std::nullopt;
-    const std::string next = with_texts(now.text, changes);
-    if (next == now.text && now.exists) return std::nullopt;
-    // The next read would refuse a larger file and see every value as its
-    // default; the write after that would drop them all.
-    if (next.size() > kMaxSettingsFileSize) {
-        return problem(target.path, "the change would make it larger than " +
-                                        std::to_string(kMaxSettingsFileSize) +
-                                        " bytes, more than this program reads; left as it is");
-    }
-    return replace(target.path, now, next);
+    const SettingsFileContents now = read_settings_file(target.path, target.path);
+    const NextSettingsText next = next_settings_text(now, target.path, decide);
+    if (next.problem) return next.problem;
+    if (!next.text) return std::nullopt;
+    return replace(target.path, now, *next.text);
 }
 
 void SettingsLocation::remove_leftovers() const {
@@ -260,14 +184,11 @@ void SettingsLocation::remove_leftovers() const {
     const Target target = write_target(m_name);
     if (target.problem) return;
     const fs::path path(target.path);
-    const std::string prefix = path.filename().string() + std::string(kTempMarker);
+    const std::string settings_name = path.filename().string();
     std::error_code error;
     for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) continue;
-        const std::string_view suffix = std::string_view(name).substr(prefix.size());
-        if (suffix.find_first_not_of(kTempAlphabet) != std::string_view::npos) continue;
+        if (!is_temporary_name(it->path().filename().string(), settings_name)) continue;
         std::error_code ignored;
         if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
     }

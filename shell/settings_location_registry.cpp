@@ -1,5 +1,6 @@
-// The settings in the Windows registry, through QSettings, which there
-// reads and writes each value directly in the registry.
+// The settings on Windows: in the registry, through QSettings, which there
+// reads and writes each value directly in the registry; or, for a portable
+// copy, in the file beside the program (settings_file_windows.h).
 
 #include <windows.h>
 
@@ -7,9 +8,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "shell/settings_file_windows.h"
 #include "shell/settings_location.h"
 
 namespace tamarind::shell {
@@ -65,16 +68,47 @@ SettingsLocation::Lookup lookup_in(QSettings& settings) {
     };
 }
 
+// The folder of the running program, whatever its name's letters.
+std::filesystem::path program_folder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return std::filesystem::path(path).parent_path();
+        }
+        if (path.size() >= 32768) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+// The portable copy's settings file, or nothing when the copy is none.
+std::filesystem::path portable_file() {
+    const std::filesystem::path folder = program_folder();
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_regular_file(folder / kPortableMarker, error)) {
+        return {};
+    }
+    return folder / (std::string(kApplication) + ".ini");
+}
+
 }  // namespace
 
-SettingsLocation::SettingsLocation() : m_name(open_key()->fileName().toStdString()) {}
+SettingsLocation::SettingsLocation() : m_portable_file(portable_file()) {
+    m_name = m_portable_file.empty() ? open_key()->fileName().toStdString()
+                                     : windows_file::shown(m_portable_file);
+}
 
 std::optional<StoreProblem> SettingsLocation::create() const {
+    if (!m_portable_file.empty()) return windows_file::create(m_portable_file);
     if (!open_key()->isWritable()) return m_name + ": the key cannot be opened for writing";
     return std::nullopt;
 }
 
 void SettingsLocation::look(const std::function<void(const Lookup&)>& see) const {
+    if (!m_portable_file.empty()) return windows_file::look(m_portable_file, see);
     const auto settings = open_key();
     see(lookup_in(*settings));
 }
@@ -82,6 +116,7 @@ void SettingsLocation::look(const std::function<void(const Lookup&)>& see) const
 std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const {
     const WriteLock lock(m_name, kWriteLockWait);
     if (lock.failure) return lock.failure;
+    if (!m_portable_file.empty()) return windows_file::update(m_portable_file, decide);
     const auto settings = open_key();
     for (const SettingText& change : decide(lookup_in(*settings))) {
         settings->setValue(
@@ -94,6 +129,11 @@ std::optional<StoreProblem> SettingsLocation::update(const Decide& decide) const
     return std::nullopt;
 }
 
-void SettingsLocation::remove_leftovers() const {}
+void SettingsLocation::remove_leftovers() const {
+    if (m_portable_file.empty()) return;
+    // One try: with another instance writing, its new file is no leftover.
+    const WriteLock lock(m_name, std::chrono::milliseconds(0));
+    if (!lock.failure) windows_file::remove_leftovers(m_portable_file);
+}
 
 }  // namespace tamarind::shell

@@ -38,8 +38,10 @@ if [ "${1:-}" = deb ]; then
 fi
 if [ "${1:-}" = windows ]; then
   # the MinGW-w64 cross compilers; dpkg-source and perl to unpack and build
-  # Debian's sources of Qt and SDL2; Wine to run the tests
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl wine wine64)
+  # Debian's sources of Qt and SDL2; NSIS for the installer; Wine to run the
+  # tests, icoutils to read the programs' resources there
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils perl nsis
+             wine wine64 icoutils)
 fi
 
 missing=()

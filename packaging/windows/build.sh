@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# `make windows`: the Windows run folder BUILD/app and a zip of it.
+# `make windows`: the Windows run folder BUILD/app, a zip of it (the
+# portable copy) and its installer.
 #
 #   packaging/windows/build.sh BUILD CACHE [TARGET...]
 #
 # Qt and SDL2 for Windows come from CACHE (built there the first time, see
-# build-deps.sh); the skin, the sounds and the manual's pages are drawn by
-# the generators built for this machine in BUILD/host. Further targets of
-# the Windows build (test programs) are built besides.
+# build-deps.sh); the skin, the sounds, the manual's pages and the icon are
+# drawn by the generators built for this machine in BUILD/host. Further
+# targets of the Windows build (test programs) are built besides.
 set -euo pipefail
 
 build=${1:?usage: build.sh BUILD CACHE [TARGET...]}
@@ -24,7 +25,7 @@ prefix=$cache/mingw
 
 echo "windows: the generators for this machine"
 cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build/host" -j "$jobs" --target skingen soundgen
+cmake --build "$build/host" -j "$jobs" --target skingen soundgen icongen
 
 echo "windows: the programs for Windows"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -105,13 +106,45 @@ cp "$sdl_src/debian/copyright" "$licences/SDL2 copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licences/MinGW GCC runtime copyright.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/MinGW-w64 winpthreads copyright.txt"
 
-# ---- the zip ----------------------------------------------------------------
+# ---- the zip: the portable copy ---------------------------------------------------
+# portable.txt beside tamarind.exe keeps the settings in Tamarind50.ini
+# beside it, out of the registry.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 zip=$build/tamarind-$version-windows-x86_64.zip
 stage=$build/zip
 rm -rf "$stage" "$zip"
 mkdir -p "$stage"
 cp -a "$app" "$stage/Tamarind"
+: >"$stage/Tamarind/portable.txt"
 (cd "$stage" && cmake -E tar cf "$zip" --format=zip Tamarind)
 rm -rf "$stage"
-echo "windows: $app and $zip"
+
+# ---- the installer ------------------------------------------------------------
+# Every file of the run folder by name, to install and to uninstall: the
+# uninstaller removes just those, whatever else the user keeps there.
+setup=$build/tamarind-$version-setup.exe
+nsis=$build/nsis
+rm -rf "$nsis" "$setup"
+mkdir -p "$nsis"
+(
+  cd "$app"
+  find . -type d | sort | while read -r dir; do
+    dir=${dir#.} dir=${dir#/}  # empty for the folder itself
+    echo "SetOutPath \"\$INSTDIR${dir:+\\${dir//\//\\}}\""
+    find "$app/$dir" -maxdepth 1 -type f | sort | sed 's/.*/File "&"/'
+  done
+) >"$nsis/files.nsh"
+(
+  cd "$app"
+  find . -type f | sort | while read -r file; do
+    file=${file#./}
+    echo "Delete \"\$INSTDIR\\${file//\//\\}\""
+  done
+  find . -mindepth 1 -type d | sort -r | while read -r dir; do
+    dir=${dir#./}
+    echo "RMDir \"\$INSTDIR\\${dir//\//\\}\""
+  done
+) >"$nsis/unfiles.nsh"
+makensis -V2 -DFILES="$nsis/files.nsh" -DUNFILES="$nsis/unfiles.nsh" \
+  -DLICENCE="$root/LICENSE" -DOUTFILE="$setup" "$build/packaging/windows/installer.nsi"
+echo "windows: $app, $zip and $setup"

@@ -4,18 +4,29 @@
 #
 #   packaging/windows/test.sh BUILD
 #
+# 0. The programs as Windows sees them: tamarind.exe a program of the
+#    desktop (GUI subsystem) with its icon, version and manifest,
+#    tamarind-device.exe a console program with its version.
 # 1. The test programs that need no sound card (core, skin, input and the
-#    settings store, the store against Wine's registry), run from a copy of
-#    the run folder, where every DLL and plug-in they need is.
-# 2. The program from the zip, end to end with xdotool: the first start
-#    shows the start-up dialog; "(no sound)" and Enter show the device; `1`
-#    changes the face; Esc ends; the registry then holds the settings.
+#    settings store, the store against Wine's registry and a portable
+#    copy's file), run from a copy of the run folder, where every DLL and
+#    plug-in they need is.
+# 2. The program from the zip, the portable copy, end to end with xdotool:
+#    `--help` typed in a console prints there; the first start shows the
+#    start-up dialog; "(no sound)" and Enter show the device; `1` changes
+#    the face; Esc ends; Tamarind50.ini beside it then holds the settings,
+#    the registry nothing.
 # 3. The keys through Windows' virtual-key codes: digits and letters by
-#    their codes whatever character they give, the keypad never.
+#    their codes whatever character they give, the keypad never; the same
+#    copy without portable.txt, so with its settings in the registry.
 # 4. Names beyond ASCII: the zip unpacked below a folder with accented,
 #    Cyrillic and CJK letters shows the whole face; a skin whose folder and
 #    picture names have such letters loads from a Config.ini saved in each
 #    encoding Windows editors save; a recording is written to such a name.
+# 5. The installer, silent: the files, the Start-menu shortcut and the
+#    entry in "Installed apps"; the program started by the shortcut;
+#    installing again; the silent uninstall, which leaves the settings, and
+#    the one that removes them too.
 set -euo pipefail
 
 build=$(cd "${1:?usage: test.sh BUILD}" && pwd)
@@ -67,6 +78,39 @@ set_text() {
   wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
 }
 
+# ---- 0. the programs' headers and resources ---------------------------------------
+subsystem() {
+  x86_64-w64-mingw32-objdump -p "$build/app/$1" | awk '$1 == "Subsystem" { print $2 }'
+}
+[ "$(subsystem tamarind.exe)" = 00000002 ] ||
+  fail "tamarind.exe is not a GUI program: Subsystem $(subsystem tamarind.exe)"
+[ "$(subsystem tamarind-device.exe)" = 00000003 ] ||
+  fail "tamarind-device.exe is not a console program: Subsystem $(subsystem tamarind-device.exe)"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+# The version resource's texts, as UTF-16 strings.
+version_texts() {
+  wrestool -x --raw -t 16 "$build/app/$1" | strings -el
+}
+for program in tamarind.exe tamarind-device.exe; do
+  texts=$(version_texts "$program")
+  for want in ProductName Tamarind FileDescription LegalCopyright "$version" "$program"; do
+    grep -qxF -- "$want" <<<"$texts" || fail "$program: no '$want' in its version resource:
+$texts"
+  done
+done
+# The icon: every size from 16 to 256 pixels, in one icon group.
+wrestool -x -t 14 "$build/app/tamarind.exe" >"$work/tamarind.ico"
+icons=$(icotool -l "$work/tamarind.ico" 2>&1)
+for size in 16 24 32 48 256; do
+  grep -q -- "--width=$size --height=$size" <<<"$icons" || fail "tamarind.exe: no ${size}px icon:
+$icons"
+done
+manifest=$(wrestool -x --raw -t 24 "$build/app/tamarind.exe")
+for want in '>PerMonitorV2<' 'Microsoft.Windows.Common-Controls' \
+            '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '>UTF-8</activeCodePage>'; do
+  grep -qF -- "$want" <<<"$manifest" || fail "tamarind.exe: no $want in its manifest"
+done
+
 # ---- 1. the test programs -----------------------------------------------------
 tests=$work/tests
 cp -a "$build/app" "$tests"
@@ -92,11 +136,27 @@ $(registry)"
 unset WINEQT_PLUGIN_PATH
 
 # ---- 2. the program from the zip ------------------------------------------------
-zip=$(ls "$build"/tamarind-*-windows-x86_64.zip)
+zip=$build/tamarind-$version-windows-x86_64.zip
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf "$zip")
 run=$work/unzipped/Tamarind
 wine reg delete 'HKCU\Software\Corvenna' /f >/dev/null 2>&1 || true
+[ -f "$run/portable.txt" ] && [ ! -s "$run/portable.txt" ] || fail "the zip holds no empty portable.txt"
+
+# What the Windows console shows of a command typed there: Wine's console
+# draws its text with escape sequences and cursor moves in place of blanks,
+# so the text is compared without either.
+console_text() {
+  (cd "$1" && script -qec "timeout 60 wine cmd /c $2" /dev/null </dev/null) |
+    sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d ' \r\n'
+}
+echo "windows-test: tamarind.exe --help in a console"
+help=$(console_text "$run" "tamarind.exe --help")
+ini_shown=$(winepath -w "$run/Tamarind50.ini" | tr -d ' \r\n')
+grep -qF 'usage:tamarind[--help][--version]' <<<"$help" ||
+  fail "tamarind.exe --help printed no help in the console: $help"
+grep -qF "settings,highscores$ini_shown" <<<"$help" ||
+  fail "--help does not name the portable copy's $ini_shown: $help"
 
 program_pid=
 # The program in FOLDER (the unpacked zip when none is given), with the
@@ -224,10 +284,16 @@ else
     escape_ends "first start"
   fi
 fi
+# A portable copy: everything in Tamarind50.ini beside it, nothing in the
+# registry.
 for name in SoundMode SplashScreen Key1 Key2 Key3 Key4 Key5; do
-  [ -n "$(registry_text "$name")" ] || fail "the registry holds no text for $name:
-$(registry)"
+  grep -q "^$name=" "$run/Tamarind50.ini" 2>/dev/null ||
+    fail "Tamarind50.ini holds no $name: $(cat "$run/Tamarind50.ini" 2>&1)"
 done
+if wine reg query 'HKCU\Software\Corvenna' >/dev/null 2>&1; then
+  fail "the portable copy wrote to the registry:
+$(wine reg query 'HKCU\Software\Corvenna' /s | tr -d '\r')"
+fi
 
 # ---- 3. keys by virtual-key code ------------------------------------------------
 # Each case binds the device's first button (GAME A) to one key row, starts
@@ -239,6 +305,8 @@ key_cases=(
   "11|1 KP_1|a"      # letter A
   "36|a|shift+z"     # letter Z, capital too
 )
+# Without portable.txt the same copy keeps its settings in the registry.
+rm "$run/portable.txt" "$run/Tamarind50.ini"
 set_text SplashScreen 0
 set_text SoundMode 0
 xdotool key Num_Lock  # the keypad's digits are digits
@@ -260,6 +328,12 @@ for case in "${key_cases[@]}"; do
   [ "$changed" -gt 1000 ] || fail "row $row: $loud changed $changed pixels"
   escape_ends "row $row"
 done
+# Written back by the program at each start.
+for name in Key2 Key3 Key4 Key5; do
+  [ -n "$(registry_text "$name")" ] || fail "the registry holds no text for $name:
+$(registry)"
+done
+[ ! -e "$run/Tamarind50.ini" ] || fail "without portable.txt the copy wrote Tamarind50.ini"
 
 # ---- 4. names beyond ASCII -----------------------------------------------------
 # A user folder as Windows makes it for such a name, with the zip unpacked
@@ -360,6 +434,98 @@ else
 $(cat "$work/program.log")
 $(ls "$home")"
 fi
+
+# ---- 5. the installer ---------------------------------------------------------------
+echo "windows-test: the installer"
+setup=$build/tamarind-$version-setup.exe
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamarind'
+folder_of() {
+  wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'
+}
+install_shown="$(folder_of LOCALAPPDATA)\Programs\Tamarind"
+installed=$(winepath -u "$install_shown")
+shortcut=$(winepath -u "$(folder_of APPDATA)\Microsoft\Windows\Start Menu\Programs\Tamarind.lnk")
+# Whether a line of standard input ends with the text (taken literally).
+line_ends_with() {
+  want=$1 awk 'BEGIN { w = ENVIRON["want"] }
+    length($0) >= length(w) && substr($0, length($0) - length(w) + 1) == w { found = 1 }
+    END { exit !found }'
+}
+# A silent installer or uninstaller hands over to a process of its own:
+# done once every process of the prefix has ended.
+silently() {
+  timeout 120 wine "$@" >/dev/null 2>&1 || fail "$* failed"
+  timeout 120 wineserver -w || true
+}
+uninstall_entry() {
+  wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+
+silently "$setup" /S
+for file in tamarind.exe tamarind-device.exe Config.ini Graphics/Skin Sound/Start.wav Readme.txt \
+            Readme-Windows.txt platforms/qwindows.dll uninstall.exe; do
+  [ -e "$installed/$file" ] || fail "the installer put no $file into $install_shown"
+done
+[ ! -e "$installed/portable.txt" ] || fail "the installed copy is a portable one"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+# The shortcut's target and working folder, UTF-16 strings in the link.
+strings -el "$shortcut" 2>/dev/null | line_ends_with "$install_shown\tamarind.exe" ||
+  fail "the shortcut does not start $install_shown\tamarind.exe"
+strings -el "$shortcut" 2>/dev/null | line_ends_with "$install_shown" ||
+  fail "the shortcut's working folder is not $install_shown"
+entry_cases=(
+  "DisplayName|Tamarind"
+  "DisplayVersion|$version"
+  "Publisher|The Tamarind developers"
+  "DisplayIcon|$install_shown\tamarind.exe,0"
+  "UninstallString|\"$install_shown\uninstall.exe\""
+  "QuietUninstallString|\"$install_shown\uninstall.exe\" /S"
+)
+for case in "${entry_cases[@]}"; do
+  IFS='|' read -r name want <<<"$case"
+  got=$(uninstall_entry "$name")
+  [ "$got" = "$want" ] || fail "the Uninstall entry's $name is '$got', not '$want'"
+done
+size=$(uninstall_entry EstimatedSize)
+[ $((size)) -gt 10000 ] || fail "the Uninstall entry's EstimatedSize is '$size' KiB"
+
+echo "windows-test: the program from the Start-menu shortcut"
+set_text SplashScreen 0
+set_text SoundMode 2
+set_text Key1 2
+# `start` opens the link as the Explorer would and returns at once; the
+# program has ended when every process of the prefix has.
+(cd /tmp && wine start "$(winepath -w "$shortcut")" && exec wineserver -w) >"$work/program.log" 2>&1 &
+program_pid=$!
+if ! device_shown; then
+  fail "the shortcut started no device window"
+  cat "$work/program.log"
+  stop_program
+else
+  changed=$(changed_by 1)
+  [ "$changed" -gt 1000 ] || fail "from the shortcut: 1 changed $changed pixels of the face"
+  escape_ends "from the shortcut"
+fi
+timeout 60 wineserver -w || true
+
+# Installing again replaces the files.
+echo "changed by hand" >"$installed/Readme.txt"
+silently "$setup" /S
+cmp -s "$installed/Readme.txt" "$build/app/Readme.txt" ||
+  fail "installing again did not replace Readme.txt"
+
+echo "windows-test: the silent uninstall"
+silently "$installed/uninstall.exe" /S
+[ ! -e "$installed" ] || fail "the uninstall left $(cd "$installed" && find . | head)"
+[ ! -e "$shortcut" ] || fail "the uninstall left the Start-menu shortcut"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall left its entry"
+[ "$(registry_text SoundMode)" = 2 ] && [ "$(registry_text Key1)" = 2 ] ||
+  fail "the uninstall did not keep the settings: $(registry)"
+silently "$setup" /S
+silently "$installed/uninstall.exe" /S /REMOVESETTINGS
+! wine reg query "$key" >/dev/null 2>&1 || fail "/REMOVESETTINGS left the settings: $(registry)"
+[ ! -e "$installed" ] || fail "the second uninstall left $installed"
 
 if [ "$failures" -gt 0 ]; then
   echo "windows-test: $failures failure(s)"
