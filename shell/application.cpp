@@ -37,15 +37,13 @@ std::filesystem::path config_folder_of(const std::filesystem::path& executable) 
 
 Application::Application(const std::filesystem::path& config_folder, SessionRecording recording,
                          bool watch_skin, const std::filesystem::path& program_folder)
-    : m_config_folder(std::filesystem::absolute(config_folder)),
+    : m_config_folder(config_folder),
       m_config_file(skin::config_path_in(m_config_folder)),
       m_error_messages(QString::fromUtf8(kErrorTitle)),
-      m_skin_report(m_config_folder, program_folder.empty()
-                                         ? m_config_folder
-                                         : std::filesystem::absolute(program_folder)) {
-    if (!program_folder.empty() && std::filesystem::absolute(program_folder).lexically_normal() !=
-                                       m_config_folder.lexically_normal()) {
-        m_sound.set_fallback_folder(std::filesystem::absolute(program_folder));
+      m_skin_report(m_config_folder, program_folder.empty() ? m_config_folder : program_folder) {
+    if (!program_folder.empty() &&
+        program_folder.lexically_normal() != m_config_folder.lexically_normal()) {
+        m_sound.set_fallback_folder(program_folder);
     }
     // Work for the later windows starts on threads of its own while the
     // main window is made; each window takes its share when it is created.

@@ -54,12 +54,14 @@ class Application final : public QObject {
 
 public:
     // Creates the five windows in their order. `config_folder` is the
-    // absolute folder Config.ini is read from (see config_folder_of()); every file named
-    // without a folder resolves against it: the skin's folders, Sound/,
-    // Readme.txt and Whatsnew.txt.
+    // folder Config.ini is read from (see config_folder_of()); every file
+    // named without a folder resolves against it: the skin's folders,
+    // Sound/, Readme.txt and Whatsnew.txt.
     // `watch_skin`: the skin is laid out again whenever its files change.
     // `program_folder`, the program's own, holds the sounds a skin of the
-    // user's may leave out (empty: the same as `config_folder`).
+    // user's may leave out (empty: the same as `config_folder`). Both are
+    // absolute: making them so can fail (a working folder longer than the
+    // system takes), which the caller has said before it gets here.
     explicit Application(const std::filesystem::path& config_folder,
                          SessionRecording recording = {}, bool watch_skin = false,
                          const std::filesystem::path& program_folder = {});

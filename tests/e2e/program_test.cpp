@@ -1086,9 +1086,13 @@ TEST_F(ProgramOnX, AFolderPathLongerThanTheSystemTakesIsOneMessage) {
     Process help({"./tamarind", "--help"}, spawn_options({}, "help.log"));
     EXPECT_EQ(help.wait_for_exit(10s), 1);
     std::ifstream in(m_config.path() / "help.log");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-              "Tamarind cannot tell which folder it was started from (File name too long), so "
-              "it cannot find its Config.ini.\n");
+    const std::string said(std::istreambuf_iterator<char>(in), {});
+    const std::string message =
+        "Tamarind cannot tell which folder it was started from (File name too long), so it "
+        "cannot find its Config.ini.\n";
+    // Once, at the end: a sanitizer may have said something of its own before.
+    ASSERT_GE(said.size(), message.size()) << said;
+    EXPECT_EQ(said.find(message), said.size() - message.size()) << said;
 
     m_config.write("Corvenna/Tamarind50.conf", "[General]\n" + kSkipDialog);
     SpawnOptions with_display;
