@@ -392,6 +392,23 @@ protected:
         EXPECT_LT(difference(zoomed, shot(), zoomed_pressed), kSame) << "not raised again";
     }
 
+    // GAME A pressed at its place on the screen, the face at `scale`
+    // screen pixels a face pixel from `origin`, shows its pressed picture.
+    void expect_game_a_takes_a_press(QPointF origin, double scale) {
+        const QRect one = element_rect(m_skin, "btn_game_a_down", QPoint(0, 0));
+        const QRect button =
+            QRectF(origin + QPointF(one.topLeft()) * scale, QSizeF(one.size()) * scale)
+                .toAlignedRect();
+        const QImage before = painted_face();
+        const QPoint at = button.center();
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
+        ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
+        settle();
+        const QImage held = shot();
+        ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
+        EXPECT_GT(difference(before, held, button.adjusted(2, 2, -2, -2)), kChanged);
+    }
+
     void expect_hints_and_keys_across_switches();
 
     static std::unique_ptr<XServer> s_server;
@@ -1335,21 +1352,6 @@ protected:
     static QPoint on_screen(QPointF origin, QPoint at, double scale) {
         return (origin + QPointF(at) * scale).toPoint();
     }
-
-    // GAME A pressed at its place on the screen shows its pressed picture.
-    void expect_game_a_takes_a_press(QPointF origin, double scale) {
-        const QRect pressed = element_rect(m_skin, "btn_game_a_down", QPoint(0, 0));
-        const QRect seen(on_screen(origin, pressed.topLeft(), scale),
-                         on_screen(origin, pressed.bottomRight(), scale));
-        const QImage before = shot();
-        const QPoint at = on_screen(origin, pressed.center(), scale);
-        ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
-        ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
-        settle();
-        const QImage held = shot();
-        ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
-        EXPECT_GT(difference(before, held, seen.adjusted(2, 2, -2, -2)), kChanged);
-    }
 };
 
 TEST_F(ProgramOnANetbook, AFaceLargerThanTheScreenShowsWholeAtTheFactorThatFits) {
@@ -1404,17 +1406,7 @@ TEST_F(ProgramOnX, FullscreenFitShowsTheLargestFace) {
     ASSERT_EQ(window_geometry(window), QRect(0, 0, XServer::kWidth, XServer::kHeight));
     const double scale = double(XServer::kWidth) / m_skin.common.GameWidth;
     const QPointF face(0, (XServer::kHeight - m_skin.common.GameHeight * scale) / 2);
-    const QRect one = rect_of("btn_game_a_down");  // m_face is (0, 0)
-    const QRect button =
-        QRectF(face + QPointF(one.topLeft()) * scale, QSizeF(one.size()) * scale).toAlignedRect();
-    const QImage before = painted_face();
-    const QPoint at = button.center();
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())}).status, 0);
-    ASSERT_EQ(xdotool({"mousedown", "1"}).status, 0);
-    settle();
-    const QImage held = shot();
-    ASSERT_EQ(xdotool({"mouseup", "1"}).status, 0);
-    EXPECT_GT(difference(before, held, button.adjusted(2, 2, -2, -2)), kChanged);
+    expect_game_a_takes_a_press(face, scale);
     EXPECT_TRUE(m_program->running()) << log();
 }
 
