@@ -43,11 +43,12 @@ struct TriedPlugin {
 // 'Could not find the Qt platform plugin "x" ...' (not installed) and
 // 'Could not load the Qt platform plugin "x" ... even though it was found.'
 std::vector<TriedPlugin> tried_plugins(const std::vector<std::string>& messages) {
+    constexpr std::string_view kPlugin = "Qt platform plugin \"";
     std::vector<TriedPlugin> tried;
     for (const std::string& m : messages) {
-        const auto plugin = m.find("Qt platform plugin \"");
+        const auto plugin = m.find(kPlugin);
         if (plugin == std::string::npos) continue;
-        const auto start = plugin + 20;
+        const auto start = plugin + kPlugin.size();
         const auto end = m.find('"', start);
         if (end == std::string::npos) continue;
         tried.push_back(
