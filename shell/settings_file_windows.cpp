@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include <QString>
-
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "files/path_text.h"
+#include "files/text_encoding.h"
 #include "shell/settings_file.h"
 #include "shell/settings_text.h"
 
@@ -18,21 +19,24 @@ namespace {
 namespace fs = std::filesystem;
 
 StoreProblem problem(const fs::path& path, const std::string& what) {
-    return shown(path) + ": " + what;
+    return files::shown_path(path) + ": " + what;
 }
 
-// The system's own words for the error, in the user's language.
+// The system's own words for the error, in the user's language, without
+// the full stop and line break that end them.
 StoreProblem system_problem(const fs::path& path, DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString what = length ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
-                          : QStringLiteral("error %1").arg(error);
+    std::string what = length ? files::utf8_from_wide(std::wstring_view(text, length))
+                              : "error " + std::to_string(error);
     if (text) ::LocalFree(text);
-    what = what.trimmed();
-    if (what.endsWith(QLatin1Char('.'))) what.chop(1);
-    return problem(path, what.toStdString());
+    while (!what.empty() &&
+           std::string_view(" .\r\n").find(what.back()) != std::string_view::npos) {
+        what.pop_back();
+    }
+    return problem(path, what);
 }
 
 bool write_all(HANDLE file, std::string_view text) {
@@ -60,7 +64,7 @@ std::optional<StoreProblem> replace(const fs::path& target, const SettingsFileCo
     std::wstring temp;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = target.native() + QString::fromStdString(temporary_suffix()).toStdWString();
+        temp = target.native() + files::path_from_text(temporary_suffix()).native();
         file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = ::GetLastError();
@@ -86,10 +90,6 @@ std::optional<StoreProblem> replace(const fs::path& target, const SettingsFileCo
 
 }  // namespace
 
-std::string shown(const fs::path& path) {
-    return QString::fromStdWString(path.native()).toStdString();
-}
-
 std::optional<StoreProblem> create(const fs::path& file) {
     std::error_code error;
     if (!fs::is_directory(file.parent_path(), error)) {
@@ -99,26 +99,28 @@ std::optional<StoreProblem> create(const fs::path& file) {
 }
 
 void look(const fs::path& file, const std::function<void(const SettingsLocation::Lookup&)>& see) {
-    const SettingsFileContents contents = read_settings_file(file, shown(file));
+    const SettingsFileContents contents = read_settings_file(file, files::shown_path(file));
     see([&contents](std::string_view value_name) {
         return stored_text(contents.text, value_name);
     });
 }
 
 std::optional<StoreProblem> update(const fs::path& file, const SettingsLocation::Decide& decide) {
-    const SettingsFileContents now = read_settings_file(file, shown(file));
-    const NextSettingsText next = next_settings_text(now, shown(file), decide);
+    const SettingsFileContents now = read_settings_file(file, files::shown_path(file));
+    const NextSettingsText next = next_settings_text(now, files::shown_path(file), decide);
     if (next.problem) return next.problem;
     if (!next.text) return std::nullopt;
     return replace(file, now, *next.text);
 }
 
 void remove_leftovers(const fs::path& file) {
-    const std::string settings_name = shown(file.filename());
+    const std::string settings_name = files::text_from_path(file.filename());
     std::error_code error;
     for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
          it.increment(error)) {
-        if (!is_temporary_name(shown(it->path().filename()), settings_name)) continue;
+        if (!is_temporary_name(files::text_from_path(it->path().filename()), settings_name)) {
+            continue;
+        }
         std::error_code ignored;
         if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
     }

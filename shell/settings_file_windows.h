@@ -27,7 +27,4 @@ std::optional<StoreProblem> update(const std::filesystem::path& file,
 // Removes the new files of writes that never reached their move.
 void remove_leftovers(const std::filesystem::path& file);
 
-// The path as it is shown: UTF-8, with the system's backslashes.
-std::string shown(const std::filesystem::path& path);
-
 }  // namespace tamarind::shell::windows_file

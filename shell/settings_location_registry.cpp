@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "files/path_text.h"
 #include "shell/settings_file_windows.h"
 #include "shell/settings_location.h"
 
@@ -68,26 +69,10 @@ SettingsLocation::Lookup lookup_in(QSettings& settings) {
     };
 }
 
-// The folder of the running program, whatever its name's letters.
-std::filesystem::path program_folder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return std::filesystem::path(path).parent_path();
-        }
-        if (path.size() >= 32768) return {};
-        path.resize(path.size() * 2);
-    }
-}
-
 // The portable copy's settings file, or nothing when the copy is none.
 std::filesystem::path portable_file() {
-    const std::filesystem::path folder = program_folder();
     std::error_code error;
+    const std::filesystem::path folder = files::program_file(error).parent_path();
     if (folder.empty() || !std::filesystem::is_regular_file(folder / kPortableMarker, error)) {
         return {};
     }
@@ -98,7 +83,7 @@ std::filesystem::path portable_file() {
 
 SettingsLocation::SettingsLocation() : m_portable_file(portable_file()) {
     m_name = m_portable_file.empty() ? open_key()->fileName().toStdString()
-                                     : windows_file::shown(m_portable_file);
+                                     : files::shown_path(m_portable_file);
 }
 
 std::optional<StoreProblem> SettingsLocation::create() const {

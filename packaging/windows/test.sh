@@ -145,7 +145,9 @@ wine reg delete 'HKCU\Software\Corvenna' /f >/dev/null 2>&1 || true
 
 # What the Windows console shows of a command typed there: Wine's console
 # draws its text with escape sequences and cursor moves in place of blanks,
-# so the text is compared without either.
+# so the text is compared without either. (Wine hands a program of the
+# desktop the console of the cmd that starts it, where Windows hands it
+# none: the help reaching the console here does not show the attach.)
 console_text() {
   (cd "$1" && script -qec "timeout 60 wine cmd /c $2" /dev/null </dev/null) |
     sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d ' \r\n'

@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <QString>
-
+#include "files/path_text.h"
 #include "shell/message_box.h"
 #include "shell/settings_store.h"
 
@@ -33,18 +32,13 @@ public:
 };
 
 fs::path program_folder() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).parent_path();
+    std::error_code error;
+    return files::program_file(error).parent_path();
 }
 
 std::string text_of(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string shown(const fs::path& path) {
-    return QString::fromStdWString(path.native()).toStdString();
 }
 
 // Every value of the program's registry key, by name: what a portable copy
@@ -100,7 +94,7 @@ protected:
 TEST_F(PortableStoreTest, ValuesLiveBesideTheProgramAndTheRegistryIsLeftAlone) {
     const auto registry_before = registry_values();
     SettingsStore store(m_box);
-    EXPECT_EQ(store.location(), shown(m_file));
+    EXPECT_EQ(store.location(), files::shown_path(m_file));
     EXPECT_EQ(store.read_integer("Key4", 39), 39);
     EXPECT_FALSE(fs::exists(m_file)) << "reading must not create the file";
 
@@ -149,8 +143,9 @@ TEST_F(PortableStoreTest, AFileThatCannotBeReplacedIsReportedByName) {
         SettingsStore store(m_box);
         store.write_integer("Key1", 5);
         ASSERT_EQ(m_box.errors.size(), 1u);
-        EXPECT_EQ(
-            m_box.errors[0].rfind("Failed to set data for 'Key1'\n" + shown(m_file) + ": ", 0), 0u)
+        EXPECT_EQ(m_box.errors[0].rfind(
+                      "Failed to set data for 'Key1'\n" + files::shown_path(m_file) + ": ", 0),
+                  0u)
             << m_box.errors[0];
         EXPECT_NE(m_box.errors[0].find(c.reason), std::string::npos) << m_box.errors[0];
         if (!before.empty()) {
