@@ -2,7 +2,9 @@
 
 // The device face: one frameless top-level widget that paints the skin's
 // element stack itself, takes the keyboard and the pointer, and in windowed
-// mode is shaped by the skin's see-through colour.
+// mode is shaped by the skin's see-through colour. Its layout and painting
+// are in main_window.cpp, its keys, pointer and menus in
+// main_window_input.cpp.
 
 #include <QImage>
 #include <QMenu>
