@@ -578,6 +578,25 @@ TEST_F(ProgramOnX, MissingConfigShowsTheMessageAndEnds) {
         << log();
 }
 
+// A Config.ini over 1 MiB is refused before it is read, as a missing one
+// is: the message, then the end with status 1.
+TEST_F(ProgramOnX, ConfigIniOverTheLimitShowsTheMessageAndEnds) {
+    testing::TempDir folder;
+    const std::filesystem::path program = program_in(folder);
+    const std::filesystem::path config = folder.path() / "Config.ini";
+    const auto size = std::filesystem::file_size(config);
+    std::ofstream(config, std::ios::app) << ';' << std::string((1 << 20) - size, 'x') << '\n';
+    start(kSkipDialog + "FullscreenMode=0\n", program);
+    const std::string box = find_window();
+    ASSERT_FALSE(box.empty());
+    ASSERT_EQ(xdotool({"key", "Return"}).status, 0);
+    EXPECT_EQ(m_program->wait_for_exit(10s), 1) << log();
+    EXPECT_NE(log().find(config.string() + ": error: the file is 1048578 bytes, more than this "
+                                           "program reads (1048576 bytes)"),
+              std::string::npos)
+        << log();
+}
+
 TEST_F(ProgramOnX, MissingSoundFolderShowsTheMessageAndEnds) {
     // Config.ini beside the program but no Sound/; the working folder's
     // Sound/ is not the program's.
