@@ -5,6 +5,7 @@
 #include "fuzz/entries.h"
 #include "fuzz/scratch.h"
 #include "skin/integer_conversion.h"
+#include "skin/skin_check.h"
 #include "skin/skin_config.h"
 
 namespace tamarind::fuzz {
@@ -65,6 +66,20 @@ void config_ini(Input input) {
     const skin::SkinConfig config = skin::SkinConfig::read(ini);
     (void)config.fullscreen.BgColor.colour();
     (void)config.video_mode.TranspColor.colour();
+
+    // The checker reads the same file at every load: it must come through
+    // too, and point only at lines the file has, in their order.
+    const auto file = write_scratch("Config.ini", input);
+    const skin::Findings findings = skin::check_skin({file.parent_path(), {}, {}});
+    const int lines = ini.lines().empty() ? 0 : ini.lines().back().number;
+    int last = 0;
+    for (const skin::Finding& finding : findings) {
+        if (finding.file != file) continue;
+        require(finding.line >= 0 && finding.line <= lines, "a finding's line is in the file");
+        require(finding.line == 0 || finding.line >= last, "findings in the order of the lines");
+        if (finding.line > 0) last = finding.line;
+        (void)skin::format_finding(finding);
+    }
 
     // An input that starts with the byte 1 also stands for the rest after
     // its second byte K, followed by a comment that makes the file the size

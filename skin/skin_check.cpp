@@ -65,6 +65,10 @@ std::optional<std::string> nearest(std::string_view word, const Names& names) {
     std::optional<std::string> best;
     std::size_t best_distance = allowed + 1;
     for (const auto& name : names) {
+        // Lengths further apart than that are no typo, whatever the letters;
+        // and a long word from the file is not compared letter by letter.
+        const std::size_t size = std::string_view(name).size();
+        if ((word.size() > size ? word.size() - size : size - word.size()) > allowed) continue;
         const std::size_t d = distance(word, name);
         if (d < best_distance) {
             best_distance = d;
@@ -226,8 +230,23 @@ private:
     Findings m_other_findings;
 };
 
+// A name as the file writes it, cut to a length a line of a terminal
+// can show: a name may be as long as the file.
+std::string shown_name(std::string name) {
+    constexpr std::size_t kLongest = 100;
+    if (name.size() > kLongest) {
+        std::size_t cut = kLongest;  // not inside a UTF-8 sequence
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+        name += "...";
+    }
+    return name;
+}
+
 void Checker::add_at(int line, Severity severity, std::string section, std::string key,
                      std::string text) {
+    section = shown_name(std::move(section));
+    key = shown_name(std::move(key));
     m_config_findings.push_back(
         {m_config_file, line, severity, std::move(section), std::move(key), std::move(text)});
 }
@@ -318,10 +337,11 @@ void Checker::check_structure() {
             }
             case Kind::Other:
                 if (line.value.starts_with(';')) break;
-                add_at(line.number, Severity::Warning, line.section, {},
-                       line.value.starts_with('[')
-                           ? "'" + line.value + "' has no closing ']': the line is ignored"
-                           : "'" + line.value + "' has no '=': the line is ignored");
+                add_at(
+                    line.number, Severity::Warning, line.section, {},
+                    line.value.starts_with('[')
+                        ? "'" + shown_name(line.value) + "' has no closing ']': the line is ignored"
+                        : "'" + shown_name(line.value) + "' has no '=': the line is ignored");
                 break;
         }
     }
