@@ -253,8 +253,10 @@ LayoutOutcome Gfx_Init_Game(Face& face, const LayoutRequest& request,
             } else {
                 budget.give_back(pixels_of(element.picture));
                 element.picture = placeholder_picture(element.transparent);
+                // The folder value ends in its separator, which is not shown.
                 outcome.missing_pictures.push_back(
-                    {n, section.Filename.text, path_in(base, skin_dir).lexically_normal()});
+                    {n, section.Filename.text,
+                     path_in(base, skin_dir).lexically_normal().parent_path()});
             }
             outcome.pictures_given.push_back(n);
         }

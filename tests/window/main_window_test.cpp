@@ -426,7 +426,8 @@ TEST_F(MainWindowTest, ARedSquaresHintNamesTheMissingPicture) {
     window.set_fullscreen(false);
     (void)window.lay_out(skin.path() / "Config.ini", {1920, 1080});
 
-    const std::string folder = skin::shown_path(std::filesystem::path(skin_dir).lexically_normal());
+    const std::string folder = skin::shown_path(
+        std::filesystem::path(std::string(TAMARIND_APP_DIR) + "/Graphics/Skin").lexically_normal());
     EXPECT_EQ(window.hint_of(kBody).toStdString(),
               "Picture not found: gone.bmp (looked in " + folder + ")");
     EXPECT_EQ(window.hint_of(kGameATop).toStdString(),
