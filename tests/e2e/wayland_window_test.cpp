@@ -80,6 +80,13 @@ TEST(WaylandWindow, FullscreenIsTheCompositorsAndTheSwitchBackAWindowAgain) {
 }  // namespace
 }  // namespace tamarind::e2e
 
+// Qt's Wayland plugin leaves allocations of libwayland-client behind at
+// the end; the window's own code is checked for leaks in window_tests, on
+// the offscreen platform.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+
 // The compositor first, then the application that connects to it.
 int main(int argc, char** argv) {
     tamarind::e2e::Weston weston;
