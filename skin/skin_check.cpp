@@ -203,8 +203,10 @@ private:
     void check_offset(std::string_view key, const std::optional<std::int32_t>& offset,
                       int face_side, int screen_side, std::string_view axis);
     void check_fullscreen();
+    // `holds`: what a missing folder costs ("the element pictures cannot load").
     std::optional<fs::path> check_folder(std::string_view section, std::string_view key,
-                                         const std::string& folder_text, std::string_view holds);
+                                         const std::string& folder_text, std::string_view holds,
+                                         Severity severity = Severity::Error);
     std::string near_miss(const fs::path& folder, const std::string& name) const;
     std::optional<Picture> check_picture(std::string_view section, std::string_view key,
                                          const std::string& folder_text,
@@ -454,8 +456,8 @@ void Checker::check_fullscreen() {
     }
 
     if (!f.BackdropFile.names_picture() && !f.LogoFile.names_picture()) return;
-    const std::optional<fs::path> folder =
-        check_folder("Fullscreen", "BackdropDir", f.BackdropDir, "the backdrop and the logo");
+    const std::optional<fs::path> folder = check_folder("Fullscreen", "BackdropDir", f.BackdropDir,
+                                                        "the backdrop and the logo cannot load");
     if (f.BackdropFile.names_picture()) {
         const ShownArea shown{QSize(kCheckScreenWidth, kCheckScreenHeight), f.BackdropStretch};
         (void)check_picture("Fullscreen", "BackdropFile", f.BackdropDir, folder,
@@ -472,7 +474,7 @@ void Checker::check_fullscreen() {
 // each picture it should hold.
 std::optional<fs::path> Checker::check_folder(std::string_view section, std::string_view key,
                                               const std::string& folder_text,
-                                              std::string_view holds) {
+                                              std::string_view holds, Severity severity) {
     const fs::path base = m_request.config_folder;
     if (auto found = resolve_existing_folder(base, folder_text)) return found;
 
@@ -499,10 +501,9 @@ std::optional<fs::path> Checker::check_folder(std::string_view section, std::str
         prefix = next;
         start = end + 1;
     }
-    add(Severity::Error, section, key,
+    add(severity, section, key,
         "the folder '" + folder_text + "' is not there (looked for " +
-            shown_path(path_in(base, folder_text)) + ")" + hint + ": " + std::string(holds) +
-            " cannot load");
+            shown_path(path_in(base, folder_text)) + ")" + hint + ": " + std::string(holds));
     return std::nullopt;
 }
 
@@ -576,7 +577,9 @@ void Checker::check_elements() {
         std::any_of(m_config.images.begin(), m_config.images.end(),
                     [](const Image& image) { return image.Filename.names_picture(); });
     std::optional<fs::path> folder;
-    if (any_picture) folder = check_folder("Common", "SkinDir", dir, "no element picture");
+    if (any_picture)
+        folder = check_folder("Common", "SkinDir", dir,
+                              "every element with a picture shows a red square");
 
     for (int n = 1; n <= kSkinElementCount; ++n) {
         const std::string section = image_section_name(n);
@@ -657,7 +660,8 @@ void Checker::check_buttons_apart() {
 void Checker::check_manual() {
     const Manual& m = m_config.manual;
     const std::optional<fs::path> folder =
-        check_folder("Manual", "ManualDir", m.ManualDir, "no manual page");
+        check_folder("Manual", "ManualDir", m.ManualDir,
+                     "every page of the manual shows a red square", Severity::Warning);
     if (!folder) return;
     PixelBudget budget;  // the manual's own
     const QSize page_size(std::max(0, m.ManualWidth), std::max(0, m.ManualHeight));
