@@ -22,4 +22,11 @@ function(tamarind_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(tamarind_tests ${name})
   add_test(NAME ${name} COMMAND ${name})
+  # No session bus here: left to itself, libdbus forks a helper to find one
+  # (Qt's accessibility bridge asks at the first label), and under
+  # AddressSanitizer a child forked beside running threads can spin for
+  # ever on the allocator's lock, leaving the program waiting on its pipe.
+  # A bus address that does not answer fails at once, with no fork.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+                       "DBUS_SESSION_BUS_ADDRESS=set:unix:path=/nonexistent/tamarind-tests-bus")
 endfunction()
