@@ -459,7 +459,10 @@ void Checker::check_fullscreen() {
     const std::optional<fs::path> folder = check_folder("Fullscreen", "BackdropDir", f.BackdropDir,
                                                         "the backdrop and the logo cannot load");
     if (f.BackdropFile.names_picture()) {
-        const ShownArea shown{QSize(kCheckScreenWidth, kCheckScreenHeight), f.BackdropStretch};
+        // Whether it decodes is all there is to know of a backdrop here, and
+        // it is the largest picture of a skin: a small copy of it is read,
+        // which a JPEG decoder makes without the whole picture in memory.
+        const ShownArea shown{QSize(kCheckScreenWidth, kCheckScreenHeight) / 8, true};
         (void)check_picture("Fullscreen", "BackdropFile", f.BackdropDir, folder,
                             f.BackdropFile.text, false, "fullscreen shows no backdrop", m_budget,
                             shown);
