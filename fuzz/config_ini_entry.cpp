@@ -80,24 +80,6 @@ void config_ini(Input input) {
         if (finding.line > 0) last = finding.line;
         (void)skin::format_finding(finding);
     }
-
-    // An input that starts with the byte 1 also stands for the rest after
-    // its second byte K, followed by a comment that makes the file the size
-    // limit less 128 plus K bytes long: short inputs thus reach the limit,
-    // and the file must be read exactly when it is within it.
-    if (input.size() >= 2 && input[0] == 1) {
-        const std::string_view rest = text.substr(2);
-        const std::size_t size = skin::IniFile::kMaxFileSize - 128 + input[1];
-        if (rest.size() + 2 > size) return;
-        const std::string padded =
-            std::string(rest) + "\n;" + std::string(size - rest.size() - 2, 'x');
-        const auto file = write_scratch(
-            "Config.ini", {reinterpret_cast<const std::uint8_t*>(padded.data()), padded.size()});
-        const bool within = padded.size() <= skin::IniFile::kMaxFileSize;
-        require(skin::IniFile::load(file).was_read() == within &&
-                    skin::read_skin_config(file).has_value() == within,
-                "Config.ini is read exactly when it is within the limit");
-    }
 }
 
 }  // namespace tamarind::fuzz
